@@ -1,0 +1,55 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# Adds each listed subdirectory that has a CMakeLists.txt.
+function(sornel_subdirs)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# sornel_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One gtest binary; every test case runs as its own ctest test (and process).
+function(sornel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# sornel_bench(NAME SOURCES a.cpp LIBS lib1)
+function(sornel_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# sornel_fuzz(NAME SOURCES a.cpp LIBS lib1 [CORPUS dir] [SECONDS n])
+# A libFuzzer target, plus a short bounded, seeded run of it as a ctest test.
+# The seed corpus (if any) is copied into the build tree so runs never write to the sources.
+function(sornel_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 20)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  set(args -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 ${work})
+  if(F_CORPUS)
+    set(prepare ${CMAKE_COMMAND} -E copy_directory ${F_CORPUS} ${work})
+  else()
+    set(prepare ${CMAKE_COMMAND} -E make_directory ${work})
+  endif()
+  add_test(NAME ${name}_prepare COMMAND ${prepare})
+  set_tests_properties(${name}_prepare PROPERTIES FIXTURES_SETUP ${name}_corpus)
+  add_test(NAME ${name} COMMAND ${name} ${args})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus LABELS fuzz
+    TIMEOUT ${F_SECONDS}0)
+endfunction()
