@@ -1,0 +1,96 @@
+#pragma once
+// The binary stage map ("*.bin") that the editor writes and the game loads.
+//
+// Layout (int32 little-endian): N, width, height, the three layers of c = (width / 40) x
+// (height / 40) cells each, cursor start x and y, par, time limit, background, music, the star
+// count followed by 28 zero bytes, then at offset N = 68 + 12 c the text length n and n bytes of
+// Shift-JIS text. The functions here are pure over byte buffers; MapFileIo.h reads and writes
+// files.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mapfile {
+
+using CellCode = std::int32_t;
+
+inline constexpr std::int32_t kCellPixels = 40;
+inline constexpr std::int32_t kNoCursor = 2400;  // cursor start not set
+inline constexpr CellCode kStarCode = 100;       // an ObjectLayer star cell
+
+// Offsets relative to the end of the layers (12 + 12 c).
+inline constexpr std::size_t kHeaderBytes = 12;
+inline constexpr std::size_t kSettingsCount = 7;
+inline constexpr std::size_t kReservedBytes = 28;
+inline constexpr std::size_t kStarCountBeforeText = 32;  // the star count lies 32 bytes before N
+
+// The seven settings, in file order.
+struct MapSettings {
+    std::int32_t cursorX = kNoCursor;
+    std::int32_t cursorY = kNoCursor;
+    std::int32_t par = 10;
+    std::int32_t timeLimit = 300;  // seconds; 0 = no limit
+    std::int32_t background = 0;
+    std::int32_t music = 0;
+    std::int32_t starCount = 0;
+
+    bool operator==(const MapSettings&) const = default;
+};
+
+struct MapFile {
+    std::int32_t width = 0;   // pixels
+    std::int32_t height = 0;  // pixels
+    std::vector<CellCode> largeLayer;   // 80 x 80 chips, code in the chip's top-left cell
+    std::vector<CellCode> blockLayer;   // 40 x 40 blocks
+    std::vector<CellCode> objectLayer;  // keys, player start, enemies, Sorvin, bosses, stars
+    MapSettings settings;
+    std::string text;  // Shift-JIS, CR LF lines, no terminator
+
+    // How many of the seven settings the bytes held (a short file keeps the rest as given).
+    std::size_t settingsRead = kSettingsCount;
+    // Whether the text came from a valid trailer.
+    bool hasText = true;
+
+    std::int32_t Columns() const { return width / kCellPixels; }
+    std::int32_t Rows() const { return height / kCellPixels; }
+};
+
+struct MapTrailer {
+    std::int32_t starCount = 0;
+    std::string text;
+};
+
+// The cell count of one layer for a size in pixels; nullopt for a negative size.
+std::optional<std::size_t> CellCount(std::int32_t width, std::int32_t height);
+
+// N = 68 + 12 c, the offset of the text-length field; nullopt when it does not fit an int32.
+std::optional<std::int32_t> TextOffset(std::int32_t width, std::int32_t height);
+
+// The number of star cells (code 100) in an ObjectLayer, which the editor stores as the star count.
+std::int32_t CountStars(std::span<const CellCode> objectLayer);
+
+// The whole file for a map, fields as given (the caller sets settings.starCount, usually from
+// CountStars). nullopt when the size is negative, a layer does not hold exactly c cells, or
+// N does not fit an int32.
+std::optional<std::vector<std::uint8_t>> EncodeMap(const MapFile& map);
+
+// Reads a map. The header and all three layers must be present and the size non-negative, else
+// nullopt. Each of the seven settings the bytes hold replaces its value in `defaults`; the
+// rest keep theirs. The text is read from the trailer when it is valid (see ReadTrailer).
+std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes,
+                                 const MapSettings& defaults = MapSettings{});
+
+// Reads the star count and the text through N. The trailer is valid when N is the offset that
+// the header's size gives, and the star count, the length field and n text bytes (n >= 0) all
+// lie inside the bytes; anything else reads as no trailer.
+std::optional<MapTrailer> DecodeTrailer(std::span<const std::uint8_t> bytes);
+
+// The stage name: the text up to its first LF byte (a CR before it stays), or the whole text.
+std::string_view StageName(std::string_view text);
+
+}  // namespace mapfile

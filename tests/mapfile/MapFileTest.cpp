@@ -1,0 +1,278 @@
+#include "source/mapfile/MapFile.h"
+#include "source/mapfile/MapFileIo.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace mapfile {
+namespace {
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | bytes.at(offset + std::size_t(i));
+    return static_cast<std::int32_t>(v);
+}
+
+void PutInt32At(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.at(offset + std::size_t(i)) = std::uint8_t(std::uint32_t(value) >> (8 * i));
+}
+
+MapFile EmptyMap(std::int32_t width, std::int32_t height) {
+    MapFile map;
+    map.width = width;
+    map.height = height;
+    const std::size_t cells = *CellCount(width, height);
+    map.largeLayer.assign(cells, 0);
+    map.blockLayer.assign(cells, 0);
+    map.objectLayer.assign(cells, 0);
+    return map;
+}
+
+// A small map with distinct values everywhere, so a shifted field shows.
+MapFile SampleMap() {
+    MapFile map = EmptyMap(640, 480);
+    for (std::size_t i = 0; i < map.largeLayer.size(); ++i) {
+        map.largeLayer[i] = std::int32_t(i % 7);
+        map.blockLayer[i] = -std::int32_t(i);
+        map.objectLayer[i] = std::int32_t(1000 + i);
+    }
+    map.objectLayer[5] = map.objectLayer[77] = map.objectLayer[191] = kStarCode;
+    map.settings = {12, 34, 56, 78, 3, 4, CountStars(map.objectLayer)};
+    map.text = "Stage\r\n\x83\x5c comment";  // a Shift-JIS character whose trail byte is '\'
+    return map;
+}
+
+TEST(MapFile, LayoutOfA640By480Map) {
+    MapFile map = SampleMap();
+    const auto bytes = EncodeMap(map);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(Int32At(*bytes, 0), 2372);
+    EXPECT_EQ(Int32At(*bytes, 4), 640);
+    EXPECT_EQ(Int32At(*bytes, 8), 480);
+    EXPECT_EQ(Int32At(*bytes, 12), map.largeLayer[0]);
+    EXPECT_EQ(Int32At(*bytes, 12 + 4 * 192), map.blockLayer[0]);
+    EXPECT_EQ(Int32At(*bytes, 12 + 8 * 192 + 4 * 191), map.objectLayer[191]);
+    EXPECT_EQ(Int32At(*bytes, 2316), 12);  // cursor start x
+    EXPECT_EQ(Int32At(*bytes, 2320), 34);
+    EXPECT_EQ(Int32At(*bytes, 2324), 56);  // par
+    EXPECT_EQ(Int32At(*bytes, 2328), 78);  // time limit
+    EXPECT_EQ(Int32At(*bytes, 2332), 3);
+    EXPECT_EQ(Int32At(*bytes, 2336), 4);
+    EXPECT_EQ(Int32At(*bytes, 2340), 3);  // star count
+    for (std::size_t i = 2344; i < 2372; ++i) EXPECT_EQ((*bytes)[i], 0) << i;
+    EXPECT_EQ(Int32At(*bytes, 2372), std::int32_t(map.text.size()));
+    EXPECT_EQ(bytes->size(), 2376 + map.text.size());
+    EXPECT_EQ(0, std::memcmp(bytes->data() + 2376, map.text.data(), map.text.size()));
+}
+
+TEST(MapFile, EmptyCommentEndsTheFileAfterTheLength) {
+    MapFile map = EmptyMap(640, 480);
+    const auto bytes = EncodeMap(map);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 2376u);
+    EXPECT_EQ(Int32At(*bytes, 2372), 0);
+    const auto trailer = DecodeTrailer(*bytes);
+    ASSERT_TRUE(trailer);
+    EXPECT_EQ(trailer->text, "");
+}
+
+TEST(MapFile, CountStarsCountsOnlyCode100) {
+    EXPECT_EQ(CountStars(std::vector<CellCode>{0, 100, 99, 101, 100, 100}), 3);
+    EXPECT_EQ(CountStars(std::vector<CellCode>{}), 0);
+}
+
+TEST(MapFile, RoundTrip) {
+    for (auto [w, h] : {std::pair{640, 480}, {2400, 2400}, {0, 0}, {45, 79}, {4000, 40}}) {
+        MapFile map = EmptyMap(w, h);
+        if (!map.objectLayer.empty()) map.objectLayer.back() = kStarCode;
+        map.settings = {0, 0, 1, 0, 9, 8, 1};
+        map.text = "A\r\nB";
+        const auto bytes = EncodeMap(map);
+        ASSERT_TRUE(bytes) << w << "x" << h;
+        const auto back = DecodeMap(*bytes);
+        ASSERT_TRUE(back) << w << "x" << h;
+        EXPECT_EQ(back->width, w);
+        EXPECT_EQ(back->height, h);
+        EXPECT_EQ(back->largeLayer, map.largeLayer);
+        EXPECT_EQ(back->objectLayer, map.objectLayer);
+        EXPECT_EQ(back->settings, map.settings);
+        EXPECT_EQ(back->settingsRead, kSettingsCount);
+        EXPECT_TRUE(back->hasText);
+        EXPECT_EQ(back->text, map.text);
+    }
+    MapFile sample = SampleMap();
+    const auto back = DecodeMap(*EncodeMap(sample));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->largeLayer, sample.largeLayer);
+    EXPECT_EQ(back->blockLayer, sample.blockLayer);
+    EXPECT_EQ(back->objectLayer, sample.objectLayer);
+    EXPECT_EQ(back->text, sample.text);
+}
+
+TEST(MapFile, EncoderRefusesInconsistentMaps) {
+    MapFile negative = EmptyMap(0, 0);
+    negative.width = -40;
+    EXPECT_FALSE(EncodeMap(negative));
+
+    MapFile shortLayer = EmptyMap(640, 480);
+    shortLayer.blockLayer.pop_back();
+    EXPECT_FALSE(EncodeMap(shortLayer));
+
+    MapFile huge;  // N would not fit an int32
+    huge.width = 2000000000;
+    huge.height = 2000000000;
+    EXPECT_FALSE(EncodeMap(huge));
+}
+
+TEST(MapFile, BadTextOffsetOrLengthReadsAsNoTrailer) {
+    const auto good = *EncodeMap(SampleMap());
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"N one cell too far", 0, 2384},
+        {"N one cell short", 0, 2360},
+        {"N negative", 0, -4},
+        {"N zero", 0, 0},
+        {"N past the end", 0, 0x7FFFFFF0},
+        {"n negative", 2372, -1},
+        {"n one past the end", 2372, std::int32_t(good.size() - 2376 + 1)},
+        {"n huge", 2372, 0x7FFFFFFF},
+        {"height no longer matches N", 8, 520},
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        PutInt32At(bytes, c.offset, c.value);
+        EXPECT_FALSE(DecodeTrailer(bytes)) << c.what;
+        const auto map = DecodeMap(bytes);
+        if (map) {
+            EXPECT_FALSE(map->hasText) << c.what;
+        }
+    }
+    // A shorter n than the text present is a valid, shorter text.
+    auto bytes = good;
+    PutInt32At(bytes, 2372, 5);
+    ASSERT_TRUE(DecodeTrailer(bytes));
+    EXPECT_EQ(DecodeTrailer(bytes)->text, "Stage");
+}
+
+TEST(MapFile, TruncatedInEachRegion) {
+    const auto good = *EncodeMap(SampleMap());
+    const MapSettings defaults{2400, 2400, 10, 300, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::size_t size;
+        bool map;               // the map reads
+        std::size_t settings;   // settings read
+    };
+    const Case cases[] = {
+        {"empty", 0, false, 0},
+        {"inside N", 3, false, 0},
+        {"inside the size", 10, false, 0},
+        {"inside the large layer", 12 + 4 * 100, false, 0},
+        {"inside the block layer", 12 + 4 * 192 + 2, false, 0},
+        {"inside the object layer", 2315, false, 0},
+        {"right after the layers", 2316, true, 0},
+        {"inside the par", 2326, true, 2},
+        {"after the time limit", 2332, true, 4},
+        {"after the star count", 2344, true, 7},
+        {"inside the reserved bytes", 2360, true, 7},
+        {"inside the length", 2374, true, 7},
+        {"inside the text", good.size() - 1, true, 7},
+    };
+    for (const Case& c : cases) {
+        const std::span<const std::uint8_t> bytes(good.data(), c.size);
+        EXPECT_FALSE(DecodeTrailer(bytes)) << c.what;
+        const auto map = DecodeMap(bytes, defaults);
+        ASSERT_EQ(map.has_value(), c.map) << c.what;
+        if (!map) continue;
+        EXPECT_EQ(map->settingsRead, c.settings) << c.what;
+        EXPECT_FALSE(map->hasText) << c.what;
+        const std::int32_t read[] = {12, 34, 56, 78, 3, 4, 3};
+        const std::int32_t dflt[] = {2400, 2400, 10, 300, 0, 0, 0};
+        const std::int32_t got[] = {map->settings.cursorX, map->settings.cursorY,
+                                    map->settings.par, map->settings.timeLimit,
+                                    map->settings.background, map->settings.music,
+                                    map->settings.starCount};
+        for (std::size_t i = 0; i < kSettingsCount; ++i)
+            EXPECT_EQ(got[i], i < c.settings ? read[i] : dflt[i]) << c.what << " field " << i;
+    }
+}
+
+TEST(MapFile, ReaderRefusesNegativeAndOversizedHeaders) {
+    auto bytes = *EncodeMap(SampleMap());
+    for (auto [w, h] : {std::pair{-40, 480}, {640, -1}, {4000, 4000}, {0x7FFFFFFF, 0x7FFFFFFF}}) {
+        auto b = bytes;
+        PutInt32At(b, 4, w);
+        PutInt32At(b, 8, h);
+        EXPECT_FALSE(DecodeMap(b)) << w << "x" << h;
+        EXPECT_FALSE(DecodeTrailer(b)) << w << "x" << h;
+    }
+}
+
+TEST(MapFile, StageNameEndsAtTheFirstLineFeed) {
+    EXPECT_EQ(StageName("Name\r\nrest\r\nmore"), "Name\r");
+    EXPECT_EQ(StageName("Whole"), "Whole");
+    EXPECT_EQ(StageName(""), "");
+    EXPECT_EQ(StageName("\nx"), "");
+}
+
+class MapFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mapfile_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(MapFileOnDisk, WriteThenReadMapAndTrailer) {
+    const std::string path = (dir_ / "1-1.bin").string();
+    MapFile map = SampleMap();
+    ASSERT_TRUE(WriteMapFile(path, map));
+    const auto back = ReadMapFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->objectLayer, map.objectLayer);
+    EXPECT_EQ(back->settings, map.settings);
+    const auto trailer = ReadMapTrailer(path);
+    ASSERT_TRUE(trailer);
+    EXPECT_EQ(trailer->starCount, 3);
+    EXPECT_EQ(trailer->text, map.text);
+    // Nothing but the map is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(MapFileOnDisk, OverwriteReplacesTheWholeFile) {
+    const std::string path = (dir_ / "m.bin").string();
+    std::ofstream(path, std::ios::binary) << std::string(10000, 'x');
+    MapFile map = EmptyMap(640, 480);
+    ASSERT_TRUE(WriteMapFile(path, map));
+    EXPECT_EQ(std::filesystem::file_size(path), 2376u);
+}
+
+TEST_F(MapFileOnDisk, FailuresAreReportedAndLeaveTheOldFile) {
+    const std::string path = (dir_ / "keep.bin").string();
+    ASSERT_TRUE(WriteMapFile(path, SampleMap()));
+    const auto before = ReadFileBytes(path);
+
+    MapFile bad = SampleMap();
+    bad.objectLayer.pop_back();
+    EXPECT_FALSE(WriteMapFile(path, bad));
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    EXPECT_FALSE(WriteMapFile((dir_ / "no/such/folder/m.bin").string(), SampleMap()));
+    EXPECT_FALSE(ReadMapFile((dir_ / "missing.bin").string()));
+    EXPECT_FALSE(ReadMapTrailer((dir_ / "missing.bin").string()));
+    EXPECT_FALSE(ReadFileBytes(dir_.string()));  // a folder is not a map
+}
+
+}  // namespace
+}  // namespace mapfile
