@@ -1,0 +1,78 @@
+#include "Picture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_TGA
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <climits>
+
+namespace kit {
+
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    const auto* data = bytes.data();
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+    stbi_uc* rgba = stbi_load_from_memory(data, size, &w, &h, &comp, 4);
+    if (!rgba) return std::nullopt;
+    Picture out;
+    out.width = w;
+    out.height = h;
+    out.argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < out.argb.size(); ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        out.argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                      static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    }
+    stbi_image_free(rgba);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture, bool withAlpha) {
+    const int comp = withAlpha ? 4 : 3;
+    std::vector<std::uint8_t> raw;
+    raw.reserve(picture.argb.size() * static_cast<std::size_t>(comp));
+    for (std::uint32_t px : picture.argb) {
+        raw.push_back(static_cast<std::uint8_t>(px >> 16));
+        raw.push_back(static_cast<std::uint8_t>(px >> 8));
+        raw.push_back(static_cast<std::uint8_t>(px));
+        if (withAlpha) raw.push_back(static_cast<std::uint8_t>(px >> 24));
+    }
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* sink = static_cast<std::vector<std::uint8_t>*>(ctx);
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            sink->insert(sink->end(), bytes, bytes + size);
+        },
+        &out, picture.width, picture.height, comp, raw.data(), picture.width * comp);
+    return out;
+}
+
+}  // namespace kit

@@ -1,0 +1,28 @@
+#pragma once
+// Picture files at the kit's edge: decoding TGA, PNG and BMP bytes into ARGB pixels, and
+// encoding ARGB pixels as PNG (frame captures, golden frames, the image tools).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kit {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // rows top to bottom, alpha in the top byte
+};
+
+// Largest side of a picture accepted from outside bytes.
+inline constexpr int kMaxPictureSide = 16384;
+
+// Decodes a picture; nothing when the bytes are not a picture this kit reads or it is larger
+// than kMaxPictureSide on a side.
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+
+// Encodes ARGB pixels as a PNG file image: with alpha as RGBA, else as opaque RGB.
+std::vector<std::uint8_t> EncodePng(const Picture& picture, bool withAlpha);
+
+}  // namespace kit
