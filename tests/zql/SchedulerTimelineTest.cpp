@@ -200,20 +200,20 @@ TEST_F(SchedulerTest, ProcessesCreatedDuringAPassJoinTheCreatorsGroup) {
 
 TEST_F(SchedulerTest, RekillShortensButNeverLengthensTheDelay) {
     struct Case {
-        std::int32_t first;
-        std::int32_t second;  // -1: no second kill
+        std::vector<std::int32_t> kills;  // between passes, in order
+        std::int32_t delay;               // remaining afterwards
         int endPass;
     };
     const Case cases[] = {
-        {3, 1, 2}, {1, 3, 2}, {0, 5, 1}, {2, 2, 3}, {4, -1, 5}, {2, 0, 1},
+        {{3, 1}, 1, 2}, {{1, 3}, 1, 2}, {{0, 5}, 0, 1}, {{2, 2}, 2, 3},
+        {{4}, 4, 5},    {{2, 0}, 0, 1}, {{-7}, 0, 1},   {{-7, 3}, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
+        SCOPED_TRACE(::testing::PrintToString(c.kills));
         log.pass = 0;
         CProcess* p = Spawn("A", kScene);
-        p->Kill(c.first);
-        if (c.second >= 0) p->Kill(c.second);
-        EXPECT_EQ(p->KillDelay(), c.second >= 0 ? std::min(c.first, c.second) : c.first);
+        for (std::int32_t delay : c.kills) p->Kill(delay);
+        EXPECT_EQ(p->KillDelay(), c.delay);
         EXPECT_EQ(context->FirstKilled(), p);  // queued once
         EXPECT_EQ(context->LastKilled(), p);
         log.Take();
@@ -296,6 +296,19 @@ TEST_F(SchedulerTest, DescendantsEndAheadOfTheirAncestors) {
                               "P2 C2 end", "P2 C2 deleted", "P2 P end",  "P2 P deleted",
                           }));
     EXPECT_TRUE(RunListConsistent(*context));
+}
+
+TEST_F(SchedulerTest, DeepFamiliesEndDeepestFirst) {
+    constexpr int kDepth = 100000;
+    std::vector<CProcess*> chain{Spawn("root", kScene)};
+    for (int i = 1; i < kDepth; ++i) {
+        chain.push_back(daemon->CreateChildProcess(std::make_unique<Ticker>(log), chain.back(), kScene, 0));
+    }
+    chain.front()->Kill(0);
+    CProcess* queued = context->FirstKilled();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it, queued = queued->NextKilled()) ASSERT_EQ(queued, *it);
+    Pass();
+    EXPECT_EQ(context->FirstProcess(), nullptr);
 }
 
 TEST_F(SchedulerTest, IntervalSkipsPassesBetweenMultiples) {

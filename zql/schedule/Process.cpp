@@ -19,23 +19,26 @@ CProcess::~CProcess() = default;
 void CProcess::Kill(std::int32_t delay) {
     // A negative delay ends the process at the same flush as 0 does.
     delay = std::max(delay, 0);
-    if (firstChild_ != nullptr) {
-        // Descendants go first, depth first: a child's own descendants, then its later
-        // siblings the same way, then the child itself. That is the post-order of the tree
-        // seen as first-child / next-sibling links, built here without recursion as the
-        // reverse of a (node, sibling, child) pre-order.
-        std::vector<CProcess*> order;
-        std::vector<CProcess*> pending{firstChild_};
-        while (!pending.empty()) {
-            CProcess* node = pending.back();
-            pending.pop_back();
-            order.push_back(node);
-            if (node->firstChild_ != nullptr) pending.push_back(node->firstChild_);
-            if (node->nextSibling_ != nullptr) pending.push_back(node->nextSibling_);
-        }
-        std::for_each(order.rbegin(), order.rend(), [delay](CProcess* p) { p->KillSelf(delay); });
-    }
+    KillDescendants(delay);
     KillSelf(delay);
+}
+
+void CProcess::KillDescendants(std::int32_t delay) {
+    if (firstChild_ == nullptr) return;
+    // Depth first: a child's own descendants, then its later siblings the same way, then the
+    // child itself. That is the post-order of the tree seen as first-child / next-sibling
+    // links, built here without recursion as the reverse of a (node, sibling, child)
+    // pre-order, so a long sibling chain cannot exhaust the stack.
+    std::vector<CProcess*> order;
+    std::vector<CProcess*> pending{firstChild_};
+    while (!pending.empty()) {
+        CProcess* node = pending.back();
+        pending.pop_back();
+        order.push_back(node);
+        if (node->firstChild_ != nullptr) pending.push_back(node->firstChild_);
+        if (node->nextSibling_ != nullptr) pending.push_back(node->nextSibling_);
+    }
+    std::for_each(order.rbegin(), order.rend(), [delay](CProcess* p) { p->KillSelf(delay); });
 }
 
 void CProcess::KillSelf(std::int32_t delay) {

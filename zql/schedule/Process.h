@@ -63,6 +63,8 @@ public:
     CProcess* PrevSibling() const { return prevSibling_; }
     CProcess* NextInRun() const { return nextRun_; }
     CProcess* PrevInRun() const { return prevRun_; }
+    // The process queued after this one for deletion.
+    CProcess* NextKilled() const { return nextKill_; }
 
 private:
     friend class CSchedule;
@@ -72,6 +74,7 @@ private:
              std::int32_t priority);
     virtual ~CProcess();
 
+    void KillDescendants(std::int32_t delay);
     // This process alone: mark dead and queue, or shorten the delay of a dead one.
     void KillSelf(std::int32_t delay);
     void AppendChild(CProcess* child);

@@ -53,7 +53,7 @@ public:
 
     // Runs passes until one pass sees no non-resident process created under `group`
     // (negative: none at all), then kills the group's remaining top-level processes. Always
-    // runs at least one pass.
+    // runs at least one pass. Passes are not re-entrant: no task may run one from its update.
     void RunGroup(std::int32_t group);
     // Kills with delay 1 every top-level process of the group (every one when `group` is
     // negative); resident ones only when `residentsToo` is set.
