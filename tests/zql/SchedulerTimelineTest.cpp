@@ -381,6 +381,29 @@ TEST_F(SchedulerTest, DeleteDaemonEndsEveryProcessDescendantsFirst) {
     EXPECT_EQ(fresh->Context()->CurrentMessage(), -2);
 }
 
+TEST_F(SchedulerTest, KillsMadeDuringAFlushWaitForTheNextOne) {
+    // A ending with delay 0 kills B with delay 0 from its OnEnd: B is counted down by the
+    // next flush, not by the one that is running.
+    class Chained : public RecordingTask {
+    public:
+        Chained(Timeline& log, CProcess*& next) : RecordingTask(log, "A"), next_(next) {}
+        void OnEnd() override {
+            RecordingTask::OnEnd();
+            next_->Kill(0);
+        }
+
+    private:
+        CProcess*& next_;
+    };
+    CProcess* b = nullptr;
+    daemon->CreateProcess("A", std::make_unique<Chained>(log, b), kScene, 0, 0)->Kill(0);
+    b = Spawn("B", kScene);
+    log.Take();
+    Pass();
+    Pass();
+    EXPECT_EQ(log.Take(), (Events{"P1 B u16", "P1 A end", "P1 A deleted", "P2 B end", "P2 B deleted"}));
+}
+
 TEST_F(SchedulerTest, ProcessesMadeWhileTheRootEndsAreEndedToo) {
     // A task whose OnEnd creates a process: the root's teardown must end that one too.
     class Respawner : public RecordingTask {
