@@ -1,0 +1,152 @@
+#include "AppFrame.h"
+
+#include "ErrorBox.h"
+#include "Headless.h"
+#include "InstanceLock.h"
+#include "Kit.h"
+#include "KitCore.h"
+#include "Trace.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace kit {
+
+std::unique_ptr<Backend> MakeSdlBackend();
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::string root;
+    bool headless = false;
+    std::int64_t frames = 0;
+    std::string input;
+    std::string capture;
+    bool trace = false;
+};
+
+void Usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--trace]\n"
+                 "  --root DIR      use DIR as the program folder (data, packs, savedata)\n"
+                 "  --headless      run without a window\n"
+                 "  --frames N      quit after N presented frames\n"
+                 "  --input FILE    headless: play the input script FILE\n"
+                 "  --capture DIR   headless: write every presented frame to DIR as PNG\n"
+                 "  --trace         print trace lines (also SORNEL_TRACE=1)\n",
+                 program);
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--root") {
+            if (!value(o.root)) return false;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            std::string text;
+            if (!value(text)) return false;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), o.frames);
+            if (ec != std::errc() || end != text.data() + text.size() || o.frames < 1) return false;
+        } else if (arg == "--input") {
+            if (!value(o.input)) return false;
+        } else if (arg == "--capture") {
+            if (!value(o.capture)) return false;
+        } else if (arg == "--trace") {
+            o.trace = true;
+        } else {
+            return false;
+        }
+    }
+    // Scripted input and capture belong to the headless kit.
+    return o.headless || (o.input.empty() && o.capture.empty());
+}
+
+std::string ProgramFolder(const std::string& root) {
+    std::error_code ec;
+    if (!root.empty()) return fs::absolute(root, ec).lexically_normal().string();
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook gameMain) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        Usage(argc > 0 ? argv[0] : "sornel");
+        return 2;
+    }
+    SetTraceEnabled(options.trace);
+    EnableTraceFromEnvironment();
+
+    if (options.headless) {
+        headless::Settings settings;
+        if (!options.input.empty()) {
+            std::ifstream in(options.input, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string error;
+            if (!in || !ParseInputScript(text.str(), settings.script, error)) {
+                std::fprintf(stderr, "%s: %s\n", options.input.c_str(), in ? error.c_str() : "cannot read");
+                return 2;
+            }
+        }
+        if (!options.capture.empty()) {
+            std::error_code ec;
+            fs::create_directories(options.capture, ec);
+            settings.captureDir = fs::absolute(options.capture, ec).string();
+        }
+        headless::Install(std::move(settings));
+    } else {
+        UseBackend(MakeSdlBackend());
+    }
+    SetFrameLimit(options.frames);
+
+    const std::string folder = ProgramFolder(options.root);
+    std::error_code ec;
+    if (folder.empty() || (fs::current_path(folder, ec), ec)) {
+        ShowErrorBox("cannot enter the program folder " + folder);
+        return 1;
+    }
+
+    if (!gameInit()) {
+        ShowErrorBox("ユーザー初期化に失敗");
+        return 1;
+    }
+    InstanceLock lock;
+    if (!lock.Acquire(InstanceLock::PathFor(Kit::GetApplicationName(), folder))) {
+        ShowErrorBox("２重起動は許可されてません");
+        return 1;
+    }
+    WindowSettings window;
+    window.caption = Kit::GetApplicationName();
+    window.width = Kit::ScreenWidth();
+    window.height = Kit::ScreenHeight();
+    window.windowed = Kit::IsWindowed();
+    std::string error;
+    if (!CurrentBackend().OpenWindow(window, error)) {
+        ShowErrorBox("cannot open the window: " + error);
+        return 1;
+    }
+
+    gameMain();
+    Kit::End();
+    CurrentBackend().CloseWindow();
+    return Core().startFailed ? 1 : 0;
+}
+
+}  // namespace kit

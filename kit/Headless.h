@@ -1,0 +1,35 @@
+#pragma once
+// The kit without a window, for tests, benchmarks and --headless: input comes from a
+// script, time is a virtual clock that only frames move (nothing sleeps), and what would be
+// shown is counted, captured or handed to an observer.
+
+#include "InputScript.h"
+#include "render/FrameBuffer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kit::headless {
+
+struct Settings {
+    InputScript script;
+    // When set, every presented frame is written there as frame-NNNNNN.png (counted from 1)
+    // and every caption is appended to captions.txt (UTF-8, "FRAME caption").
+    std::string captureDir;
+    // Sees every presented frame.
+    std::function<void(const FrameBuffer&)> onPresent;
+};
+
+// Makes the headless backend the kit's platform.
+void Install(Settings settings);
+
+std::int64_t PresentedFrames();
+// Every caption the window had, the application name first (Shift-JIS as set).
+const std::vector<std::string>& Captions();
+// Every pointer warp, in client pixels.
+const std::vector<std::pair<int, int>>& Warps();
+
+}  // namespace kit::headless

@@ -1,0 +1,141 @@
+// The headless platform: scripted input, a virtual clock, counted and captured frames.
+
+#include "Backend.h"
+#include "Headless.h"
+#include "KitCore.h"
+#include "PngWriter.h"
+#include "render/TextConv.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace kit {
+
+namespace {
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(headless::Settings settings) : settings_(std::move(settings)) {}
+
+    bool IsHeadless() const override { return true; }
+
+    bool OpenWindow(const WindowSettings& window, std::string& /*error*/) override {
+        LogCaption(window.caption);
+        return true;
+    }
+    void CloseWindow() override {}
+    bool StartDevice(bool /*withInput*/) override { return true; }
+    void StopDevice() override {}
+
+    std::int64_t Now() override { return now_; }
+    void SleepUntil(std::int64_t deadline) override {
+        if (deadline > now_) now_ = deadline;
+    }
+
+    void Pump(std::int64_t frame, InputState& input) override {
+        // A frame pumped again is the window waiting while inactive: one wait is over.
+        if (frame == lastFrame_ && inactiveWaits_ > 0) --inactiveWaits_;
+        lastFrame_ = frame;
+        const auto& events = settings_.script.events;
+        while (next_ < events.size() && events[next_].frame <= frame) Apply(events[next_++], input);
+    }
+    bool WindowClosed() const override { return closed_; }
+    bool WindowActive() const override { return inactiveWaits_ == 0; }
+
+    void Present(const FrameBuffer& frame) override {
+        ++presented_;
+        if (!settings_.captureDir.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(presented_));
+            if (!WritePng(settings_.captureDir + name, frame))
+                std::fprintf(stderr, "headless: cannot write %s%s\n", settings_.captureDir.c_str(), name);
+        }
+        if (settings_.onPresent) settings_.onPresent(frame);
+    }
+
+    void SetCaption(const std::string& sjis) override { LogCaption(sjis); }
+
+    void WarpPointer(int x, int y) override { warps_.emplace_back(x, y); }
+
+    bool ReadJoystick(int index, JoystickData& out) override {
+        if (index != 0 || !joystickPresent_) return false;
+        out = joystick_;
+        return true;
+    }
+
+    std::int64_t presented_ = 0;
+    std::vector<std::string> captions_;
+    std::vector<std::pair<int, int>> warps_;
+
+private:
+    void Apply(const ScriptEvent& e, InputState& input) {
+        using Kind = ScriptEvent::Kind;
+        switch (e.kind) {
+            case Kind::Move: input.MoveTo(e.a, e.b); break;
+            case Kind::Press: input.ButtonDown(static_cast<MouseButton>(e.a), false); break;
+            case Kind::DoubleClick: input.ButtonDown(static_cast<MouseButton>(e.a), true); break;
+            case Kind::Release: input.ButtonUp(static_cast<MouseButton>(e.a)); break;
+            case Kind::Wheel: input.Wheel(e.a); break;
+            case Kind::KeyDown: input.Key(e.a, true); break;
+            case Kind::KeyUp: input.Key(e.a, false); break;
+            case Kind::Joystick:
+                joystickPresent_ = true;
+                joystick_ = JoystickData{};
+                joystick_.x = e.a;
+                joystick_.y = e.b;
+                for (int i = 0; i < 16; ++i) joystick_.buttons[i] = (e.c >> i) & 1 ? 0x80 : 0;
+                break;
+            case Kind::NoJoystick: joystickPresent_ = false; break;
+            case Kind::Close: closed_ = true; break;
+            case Kind::Blur: inactiveWaits_ = e.a; break;
+        }
+    }
+
+    void LogCaption(const std::string& sjis) {
+        captions_.push_back(sjis);
+        if (settings_.captureDir.empty()) return;
+        std::ofstream log(settings_.captureDir + "/captions.txt", std::ios::app);
+        log << presented_ << ' ' << kit::SjisToUtf8(sjis) << '\n';
+    }
+
+    headless::Settings settings_;
+    std::int64_t now_ = 0;
+    std::int64_t lastFrame_ = -1;
+    std::size_t next_ = 0;
+    int inactiveWaits_ = 0;
+    bool closed_ = false;
+    bool joystickPresent_ = false;
+    JoystickData joystick_{};
+};
+
+HeadlessBackend* Current() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(headless::Settings{}); }
+
+namespace headless {
+
+void Install(Settings settings) { UseBackend(std::make_unique<HeadlessBackend>(std::move(settings))); }
+
+std::int64_t PresentedFrames() {
+    HeadlessBackend* backend = Current();
+    return backend ? backend->presented_ : 0;
+}
+
+const std::vector<std::string>& Captions() {
+    static const std::vector<std::string> none;
+    HeadlessBackend* backend = Current();
+    return backend ? backend->captions_ : none;
+}
+
+const std::vector<std::pair<int, int>>& Warps() {
+    static const std::vector<std::pair<int, int>> none;
+    HeadlessBackend* backend = Current();
+    return backend ? backend->warps_ : none;
+}
+
+}  // namespace headless
+
+}  // namespace kit
