@@ -1,0 +1,83 @@
+// The binary map file as the editor writes and reads it, and the file dialogs' data.
+#include "editor/src/MapFiles.h"
+
+#include "editor/src/EditorTexts.h"
+#include "editor/src/SjisText.h"
+#include "source/mapfile/MapFile.h"
+
+namespace editor {
+
+std::optional<LoadedMap> DecodeBinaryMap(std::span<const std::uint8_t> bytes) {
+    auto file = mapfile::DecodeMap(bytes);
+    if (!file || file->settingsRead != mapfile::kSettingsCount || !file->hasText) {
+        return std::nullopt;
+    }
+    if (!IsEditableMapSize(file->width, file->height)) return std::nullopt;
+
+    LoadedMap map;
+    map.width = file->width;
+    map.height = file->height;
+    map.layers[kLargeLayer] = std::move(file->largeLayer);
+    map.layers[kBlockLayer] = std::move(file->blockLayer);
+    map.layers[kObjectLayer] = std::move(file->objectLayer);
+    const mapfile::MapSettings& s = file->settings;
+    map.dollX = s.cursorX;
+    map.dollY = s.cursorY;
+    map.dollNotSet = s.cursorX == mapfile::kNoCursor || s.cursorY == mapfile::kNoCursor;
+    map.settings = {s.par, s.timeLimit, s.background, s.music};
+    map.comment = CutSjis(file->text, kMaxCommentBytes);
+    return map;
+}
+
+std::vector<std::uint8_t> EncodeBinaryMap(const MapDocument& document) {
+    mapfile::MapFile file;
+    file.width = document.MapWidth();
+    file.height = document.MapHeight();
+    for (auto [key, layer] : {std::pair{kLargeLayer, &file.largeLayer},
+                              std::pair{kBlockLayer, &file.blockLayer},
+                              std::pair{kObjectLayer, &file.objectLayer}}) {
+        for (const MapCell& cell : document.Layer(key)) layer->push_back(cell.value);
+    }
+    mapfile::MapSettings& s = file.settings;
+    if (document.DollNotSet()) {
+        s.cursorX = mapfile::kNoCursor;
+        s.cursorY = mapfile::kNoCursor;
+    } else {
+        s.cursorX = document.DollX();
+        s.cursorY = document.DollY();
+    }
+    const StageSettings& settings = document.Settings();
+    s.par = settings.par;
+    s.timeLimit = settings.timeLimit;
+    s.background = settings.background;
+    s.music = settings.music;
+    s.starCount = mapfile::CountStars(file.objectLayer);
+    const std::string& comment = document.Comment();
+    file.text = comment.substr(0, std::min(comment.find('\0'), kMaxCommentBytes));
+    // The document only ever holds an editable size and whole layers, which always encode.
+    return *mapfile::EncodeMap(file);
+}
+
+std::string ApplyDefaultExtension(const std::string& path, std::string_view extension) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (nameStart == path.size() || path.find('.', nameStart) != std::string::npos) return path;
+    return path + "." + std::string(extension);
+}
+
+bool IsTextMapPath(std::string_view path) { return path.find(".txt") != std::string_view::npos; }
+
+const FileDialogTexts& OpenMapDialogTexts() {
+    static constexpr FileDialogTexts kTexts{kOpenDialogTitleSjis,
+                                            "txt or binary files(*.txt,*.bin)", "*.txt;*.bin",
+                                            "bin", true};
+    return kTexts;
+}
+
+const FileDialogTexts& SaveMapDialogTexts() {
+    static constexpr FileDialogTexts kTexts{kSaveDialogTitleSjis, "binary files(*.bin)", "*.bin",
+                                            "bin", false};
+    return kTexts;
+}
+
+}  // namespace editor
