@@ -21,8 +21,8 @@ MapDocument::MapDocument(DocumentEvents* events, std::ostream* trace)
       fileName_(SjisToUtf8(kDefaultFileNameSjis)) {
     const auto [columns, rows] = GetCellCount();
     for (auto& layer : layers_) layer.assign(static_cast<std::size_t>(columns * rows), MapCell{});
-    palette40_.CreateFromTable(Palette40Table(), kPaletteSheetSize, kPaletteSheetSize);
-    palette80_.CreateFromTable(Palette80Table(), kPaletteSheetSize, kPaletteSheetSize);
+    CreatePalette(PaletteId::kChips40, kPaletteSheetSize, kPaletteSheetSize);
+    CreatePalette(PaletteId::kChips80, kPaletteSheetSize, kPaletteSheetSize);
 }
 
 const MapCell& MapDocument::CellAt(LayerKey key, int column, int row) const {
@@ -120,6 +120,11 @@ ChipPalette& MapDocument::PaletteFor(PaletteId id) {
 
 const ChipPalette& MapDocument::Palette(PaletteId id) const {
     return id == PaletteId::kChips40 ? palette40_ : palette80_;
+}
+
+bool MapDocument::CreatePalette(PaletteId id, int sheetWidth, int sheetHeight) {
+    const auto table = id == PaletteId::kChips40 ? Palette40Table() : Palette80Table();
+    return PaletteFor(id).CreateFromTable(table, sheetWidth, sheetHeight);
 }
 
 bool MapDocument::ClickPalette(PaletteId id, int x, int y) {

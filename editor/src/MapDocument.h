@@ -80,6 +80,10 @@ public:
     // The chip selection and the palettes it comes from.
     const ChipSelection& Selection() const { return selection_; }
     const ChipPalette& Palette(PaletteId id) const;
+    // Builds a palette's places from its built-in table for the chip sheet the program
+    // loaded; false, leaving that palette without places, when the sheet does not fit.
+    // The palettes start built for 512 x 512 sheets.
+    bool CreatePalette(PaletteId id, int sheetWidth, int sheetHeight);
     // A click at a palette's client point; true when it selected a place.
     bool ClickPalette(PaletteId id, int x, int y);
 

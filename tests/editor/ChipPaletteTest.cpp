@@ -54,6 +54,12 @@ TEST(ChipPalette, RefusesASheetOrTableThatDoesNotFit) {
     ChipSelection selection;
     EXPECT_FALSE(palette.SelectAt(5, 5, selection, nullptr));
     EXPECT_EQ(palette.FindChip(kBlockLayer, 2), std::make_pair(0, 0));
+
+    MapDocument doc;
+    EXPECT_FALSE(doc.CreatePalette(PaletteId::kChips80, 256, 256));
+    EXPECT_FALSE(doc.ClickPalette(PaletteId::kChips80, 5, 5));
+    EXPECT_TRUE(doc.CreatePalette(PaletteId::kChips80, 512, 512));
+    EXPECT_TRUE(doc.ClickPalette(PaletteId::kChips80, 5, 5));
 }
 
 TEST(ChipPalette, SelectAtTakesThePlaceUnderThePointWithinTheGrid) {
