@@ -1,0 +1,11 @@
+#pragma once
+// Boss Brisqa (world 4), who charges at Nelet. Kinds 112 and 114 are its variants.
+
+#include "source/stage/Enemy.h"
+
+class CBrisqa : public CEnemyBASE {
+public:
+    CBrisqa() : CEnemyBASE(65, 78) {}
+    // Kinds 112 and 114 stay, any other becomes 110.
+    void Init(int unused, double x, double y);
+};

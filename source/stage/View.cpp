@@ -1,0 +1,3 @@
+#include "source/stage/View.h"
+
+StageView View;

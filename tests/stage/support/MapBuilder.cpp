@@ -1,0 +1,125 @@
+#include "tests/stage/support/MapBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace stagetest {
+
+MapBuilder::MapBuilder(int columns, int rows) {
+    map_.width = columns * mapfile::kCellPixels;
+    map_.height = rows * mapfile::kCellPixels;
+    const std::size_t cells = std::size_t(columns) * std::size_t(rows);
+    map_.largeLayer.assign(cells, 0);
+    map_.blockLayer.assign(cells, 0);
+    map_.objectLayer.assign(cells, 0);
+    map_.text = "Test stage\r\ncomment";
+}
+
+std::vector<mapfile::CellCode>& MapBuilder::LayerCells(Layer layer) {
+    switch (layer) {
+        case Layer::Large: return map_.largeLayer;
+        case Layer::Block: return map_.blockLayer;
+        case Layer::Object: break;
+    }
+    return map_.objectLayer;
+}
+
+MapBuilder& MapBuilder::Legend(char c, mapfile::CellCode code) {
+    legend_[c] = code;
+    return *this;
+}
+
+MapBuilder& MapBuilder::Draw(Layer layer, const std::vector<std::string>& art) {
+    for (std::size_t row = 0; row < art.size(); ++row) {
+        for (std::size_t column = 0; column < art[row].size(); ++column) {
+            const char c = art[row][column];
+            if (c == '.' || c == ' ') continue;
+            const auto code = legend_.find(c);
+            if (code == legend_.end()) {
+                ADD_FAILURE() << "no legend entry for '" << c << "'";
+                continue;
+            }
+            Cell(layer, int(column), int(row), code->second);
+        }
+    }
+    return *this;
+}
+
+MapBuilder& MapBuilder::Cell(Layer layer, int column, int row, mapfile::CellCode code) {
+    if (column < 0 || row < 0 || column >= map_.Columns() || row >= map_.Rows()) {
+        ADD_FAILURE() << "cell (" << column << ", " << row << ") outside the map";
+        return *this;
+    }
+    LayerCells(layer)[std::size_t(row) * std::size_t(map_.Columns()) + std::size_t(column)] = code;
+    return *this;
+}
+
+MapBuilder& MapBuilder::Cursor(int x, int y) {
+    map_.settings.cursorX = x;
+    map_.settings.cursorY = y;
+    return *this;
+}
+
+MapBuilder& MapBuilder::Par(int seconds) {
+    map_.settings.par = seconds;
+    return *this;
+}
+
+MapBuilder& MapBuilder::TimeLimit(int seconds) {
+    map_.settings.timeLimit = seconds;
+    return *this;
+}
+
+MapBuilder& MapBuilder::Background(int number) {
+    map_.settings.background = number;
+    return *this;
+}
+
+MapBuilder& MapBuilder::Music(int number) {
+    map_.settings.music = number;
+    return *this;
+}
+
+MapBuilder& MapBuilder::StarCount(int count) {
+    map_.settings.starCount = count;
+    starCountSet_ = true;
+    return *this;
+}
+
+MapBuilder& MapBuilder::Text(std::string text) {
+    map_.text = std::move(text);
+    return *this;
+}
+
+mapfile::MapFile MapBuilder::Build() const {
+    mapfile::MapFile map = map_;
+    if (!starCountSet_) map.settings.starCount = mapfile::CountStars(map.objectLayer);
+    return map;
+}
+
+std::vector<std::uint8_t> MapBuilder::Bytes() const {
+    const auto bytes = mapfile::EncodeMap(Build());
+    EXPECT_TRUE(bytes) << "the map does not encode";
+    return bytes.value_or(std::vector<std::uint8_t>{});
+}
+
+std::string MapBuilder::Write(const std::string& path) const {
+    WriteBytes(path, Bytes());
+    return path;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+void WriteTextFile(const std::string& path, const std::string& content) {
+    WriteBytes(path, std::vector<std::uint8_t>(content.begin(), content.end()));
+}
+
+}  // namespace stagetest

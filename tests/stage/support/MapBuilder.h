@@ -1,0 +1,53 @@
+#pragma once
+// Builds real map files for stage tests: layers drawn as ASCII art through a legend of cell
+// codes, the settings and the text, plus boss data files.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "source/mapfile/MapFile.h"
+
+namespace stagetest {
+
+enum class Layer { Large, Block, Object };
+
+class MapBuilder {
+public:
+    // An empty map of the given cells (a 640 x 480 map by default).
+    explicit MapBuilder(int columns = 16, int rows = 12);
+
+    // '.' and ' ' are empty cells; every other character of the art needs a legend entry.
+    MapBuilder& Legend(char c, mapfile::CellCode code);
+    // Rows from the top, each from the left; the art fills the top-left corner of the layer.
+    MapBuilder& Draw(Layer layer, const std::vector<std::string>& art);
+    MapBuilder& Cell(Layer layer, int column, int row, mapfile::CellCode code);
+
+    MapBuilder& Cursor(int x, int y);
+    MapBuilder& Par(int seconds);
+    MapBuilder& TimeLimit(int seconds);
+    MapBuilder& Background(int number);
+    MapBuilder& Music(int number);
+    // Stores this star count in place of the count of star cells.
+    MapBuilder& StarCount(int count);
+    MapBuilder& Text(std::string text);
+
+    mapfile::MapFile Build() const;
+    std::vector<std::uint8_t> Bytes() const;
+    // Writes the map (creating its folders) and returns the path.
+    std::string Write(const std::string& path) const;
+
+private:
+    std::vector<mapfile::CellCode>& LayerCells(Layer layer);
+
+    mapfile::MapFile map_;
+    bool starCountSet_ = false;
+    std::map<char, mapfile::CellCode> legend_;
+};
+
+// Writes a text file (creating its folders), e.g. a boss data file.
+void WriteTextFile(const std::string& path, const std::string& content);
+// Writes raw bytes (creating its folders).
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace stagetest

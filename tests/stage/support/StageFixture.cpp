@@ -1,0 +1,73 @@
+#include "tests/stage/support/StageFixture.h"
+
+#include <unistd.h>
+
+#include "source/stage/Map.h"
+#include "source/stage/View.h"
+
+namespace stagetest {
+
+std::vector<RecordingServices::Call> RecordingServices::Calls(const std::string& what) const {
+    std::vector<Call> found;
+    for (const Call& call : calls)
+        if (call.what == what) found.push_back(call);
+    return found;
+}
+
+void StageTest::SetUp() {
+    previousDir_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sornel_stage_" + std::to_string(::getpid()) + "_" + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    StageServices::Attach(&scene);
+    GameWorld::ClearBodies();
+    GameWorld::player.reset();
+    CurrentStage::map.reset();
+    View = StageView{};
+}
+
+void StageTest::TearDown() {
+    StageServices::Attach(nullptr);
+    GameWorld::ClearBodies();
+    GameWorld::player.reset();
+    CurrentStage::map.reset();
+    std::filesystem::current_path(previousDir_);
+    std::filesystem::remove_all(dir_);
+}
+
+void StageTest::LoadStage(const std::string& path) {
+    GameWorld::ClearBodies();
+    CurrentStage::map = std::make_unique<CMap01_1>();
+    CurrentStage::map->Load(path);
+}
+
+std::vector<CBase_Object*> ObjectsOfKind(int kind) {
+    std::vector<CBase_Object*> found;
+    for (const auto& object : GameWorld::objects)
+        if (object->kind == kind) found.push_back(object.get());
+    return found;
+}
+
+std::vector<CEnemyBASE*> EnemiesOfKind(int kind) {
+    std::vector<CEnemyBASE*> found;
+    for (const auto& enemy : GameWorld::enemies)
+        if (enemy->kind == kind) found.push_back(enemy.get());
+    return found;
+}
+
+CBase_Object* ObjectAt(float x, float y) {
+    for (const auto& object : GameWorld::objects)
+        if (object->x == x && object->y == y) return object.get();
+    return nullptr;
+}
+
+CEnemyBASE* EnemyAt(float x, float y) {
+    for (const auto& enemy : GameWorld::enemies)
+        if (enemy->x == x && enemy->y == y) return enemy.get();
+    return nullptr;
+}
+
+}  // namespace stagetest
