@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "source/mapfile/MapFileIo.h"
+#include "source/stage/StageFiles.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::vector<std::int32_t> ParseBossData(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::int32_t>> ReadBossDataFile(const std::string& path) {
-    const auto bytes = mapfile::ReadFileBytes(path);
+    const auto bytes = ReadStageFile(path);
     if (!bytes) return std::nullopt;
     return ParseBossData(*bytes);
 }

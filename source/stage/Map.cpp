@@ -1,6 +1,5 @@
 #include "source/stage/Map.h"
 
-#include "source/mapfile/MapFileIo.h"
 #include "source/stage/BossData.h"
 #include "source/stage/BossMapBlocks.h"
 #include "source/stage/Brisqa.h"
@@ -16,6 +15,7 @@
 #include "source/stage/OrdinaryEnemies.h"
 #include "source/stage/PlainBlocks.h"
 #include "source/stage/Sorvin.h"
+#include "source/stage/StageFiles.h"
 #include "source/stage/StageServices.h"
 #include "source/stage/Teskel.h"
 #include "source/stage/View.h"
@@ -221,7 +221,8 @@ void CMap01_1::Load(const std::string& path) {
     CPlayer& player = *GameWorld::player;
     player.Reset();
 
-    const auto map = mapfile::ReadMapFile(path, defaults);
+    const auto bytes = ReadStageFile(path);
+    const auto map = bytes ? mapfile::DecodeMap(*bytes, defaults) : std::nullopt;
     if (!map || map->Columns() > kMaxCells || map->Rows() > kMaxCells) return;
 
     View.MapWidthPx = map->width;

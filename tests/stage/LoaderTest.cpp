@@ -417,3 +417,17 @@ TEST_F(Loader, TheTrailerIsNotNeededToLoad) {
 
 }  // namespace
 }  // namespace stagetest
+
+namespace stagetest {
+namespace {
+
+TEST_F(Loader, OpensMapsAndBossDataWithoutRegardToLetterCase) {
+    MapBuilder().Cell(Layer::Object, 4, 4, 60).Write("Data/BossMap/Vek.BIN");
+    WriteTextFile("Data/BossMap/Knife.Dat", "6 100 200");
+    LoadStage("data/bossmap/vek.bin");
+    EXPECT_EQ(EnemiesOf<CIstrel>().size(), 1u);
+    EXPECT_EQ(EnemiesOf<CIstrelKnife>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace stagetest
