@@ -1,6 +1,14 @@
 #pragma once
 // Builds real map files for stage tests: layers drawn as ASCII art through a legend of cell
-// codes, the settings and the text, plus boss data files.
+// codes, the settings and the text, plus boss data files. For example:
+//
+//   MapBuilder()                                  // 16 x 12 cells
+//       .Legend('#', 2).Legend('N', 11).Legend('S', 41)
+//       .Draw(Layer::Block, {"................", "################"})
+//       .Draw(Layer::Object, {"N.............S."})
+//       .TimeLimit(60)
+//       .Write("data/mainmap/1-1.bin");
+//   WriteTextFile("data/bossmap/kovvi.dat", "100 200 300 400");
 
 #include <map>
 #include <string>
