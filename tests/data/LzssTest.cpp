@@ -3,6 +3,7 @@
 #include "tools/pack/LzssEncoder.h"
 
 #include "DataTestSupport.h"
+#include "LzssRingDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,44 +11,6 @@
 #include <random>
 
 namespace {
-
-// The decoder exactly as the format describes it: a ring of 4096 zeros, first write at 4080,
-// flags shifted out of a register marked with eight 1-bits. Returns none when the stream ends
-// early. The library's decoder copies straight into the output and must agree with it.
-std::optional<std::vector<std::uint8_t>> RingDecode(std::span<const std::uint8_t> stream, std::size_t size) {
-    std::array<std::uint8_t, 4096> ring{};
-    std::size_t write = 4080;
-    std::size_t in = 0;
-    unsigned flags = 0;
-    std::vector<std::uint8_t> out;
-    auto emit = [&](std::uint8_t byte) {
-        out.push_back(byte);
-        if (out.size() == size) return false;
-        ring[write] = byte;
-        write = (write + 1) % 4096;
-        return true;
-    };
-    if (size == 0) return out;
-    for (;;) {
-        flags >>= 1;
-        if ((flags & 0x100) == 0) {
-            if (in >= stream.size()) return std::nullopt;
-            flags = stream[in++] | 0xFF00u;
-        }
-        if (flags & 1) {
-            if (in >= stream.size()) return std::nullopt;
-            if (!emit(stream[in++])) return out;
-        } else {
-            if (in + 2 > stream.size()) return std::nullopt;
-            const std::size_t position = stream[in] | (stream[in + 1] & 0xF0u) << 4;
-            const std::size_t length = (stream[in + 1] & 0x0Fu) + 3;
-            in += 2;
-            for (std::size_t k = 0; k < length; ++k) {
-                if (!emit(ring[(position + k) % 4096])) return out;
-            }
-        }
-    }
-}
 
 std::vector<std::uint8_t> Container(std::uint32_t size, std::vector<std::uint8_t> stream) {
     std::vector<std::uint8_t> bytes = Bytes("LZSS");
@@ -222,7 +185,9 @@ TEST(LzssRoundTrip, WriterOutputDecodesToItsInput) {
             std::vector<std::uint8_t> again(size);
             ASSERT_TRUE(LzssDecode(container, again));
             EXPECT_EQ(again, data);
-            if (kind == 3 && size >= 4096) EXPECT_LT(container.size(), size / 8) << "zeros pack";
+            if (kind == 3 && size >= 4096) {
+                EXPECT_LT(container.size(), size / 8) << "zeros pack";
+            }
         }
     }
 }

@@ -33,7 +33,9 @@ TEST(PackWriter, ArchiveReadsBackThroughTheDirectory) {
     std::vector<std::string> recorded;
     for (std::size_t i = 0; i < directory->size(); ++i) {
         recorded.push_back(RecordedPackName(std::span(*archive).subspan(8 + i * 80, 80)));
-        if (!recorded.back().empty()) EXPECT_EQ(PackKey(recorded.back()), (*directory)[i].key);
+        if (!recorded.back().empty()) {
+            EXPECT_EQ(PackKey(recorded.back()), (*directory)[i].key);
+        }
     }
     EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "font\\big.tga"), 1);
     EXPECT_EQ(std::count(recorded.begin(), recorded.end(), ""), 1);

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
+
 // A host file name (UTF-8) as the game names it: code page 932. ASCII stays as it is.
 std::optional<std::string> ToSjis(const std::string& utf8) {
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -66,7 +68,7 @@ std::optional<Archive> ReadArchive(const std::string& path) {
                                        archive.bytes.size());
     }
     if (!directory) {
-        CommandError("'" + path + "' is not a PACK archive (or its directory is damaged)");
+        CommandError(Quoted(path) + " is not a PACK archive (or its directory is damaged)");
         return std::nullopt;
     }
     archive.directory = std::move(*directory);
@@ -120,7 +122,7 @@ int RunCreate(std::span<const std::string> args) {
     const fs::path out = positional[0];
     const fs::path root = positional[1];
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return CommandError("'" + root.string() + "' is not a directory");
+    if (!fs::is_directory(root, ec)) return CommandError(Quoted(root.string()) + " is not a directory");
 
     struct Input {
         std::string name;
@@ -138,10 +140,10 @@ int RunCreate(std::span<const std::string> args) {
             name += part.string();
         }
         const std::optional<std::string> sjis = ToSjis(name);
-        if (!sjis) return CommandError("'" + name + "' has no Shift-JIS form");
+        if (!sjis) return CommandError(Quoted(name) + " has no Shift-JIS form");
         inputs.push_back({*sjis, it->path()});
     }
-    if (ec) return CommandError("cannot walk '" + root.string() + "': " + ec.message());
+    if (ec) return CommandError("cannot walk " + Quoted(root.string()) + ": " + ec.message());
     std::sort(inputs.begin(), inputs.end(), [](const Input& a, const Input& b) { return a.name < b.name; });
 
     PackWriter writer;
@@ -187,17 +189,17 @@ int RunExtract(std::span<const std::string> args) {
     if (!archive) return 1;
     const std::string& name = args[1];
     const PackEntry* entry = FindPackKey(archive->directory, PackKey(name));
-    if (!entry) return CommandError("'" + args[0] + "' has no entry '" + name + "'");
+    if (!entry) return CommandError(Quoted(args[0]) + " has no entry " + Quoted(name));
     const std::span<const std::uint8_t> stored = EntryData(*archive, *entry);
     std::vector<std::uint8_t> data(stored.begin(), stored.end());
-    if (!UnpackIfLzss(data)) return CommandError("entry '" + name + "' is a damaged LZSS container");
+    if (!UnpackIfLzss(data)) return CommandError("entry " + Quoted(name) + " is a damaged LZSS container");
 
     std::string out;
     if (args.size() == 3) {
         out = args[2];
     } else {
         out = fs::path(HostPath(name)).filename().string();
-        if (out.empty() || out == "." || out == "..") return CommandError("name an output file for '" + name + "'");
+        if (out.empty() || out == "." || out == "..") return CommandError("name an output file for " + Quoted(name));
     }
     if (!WriteFileBytes(out, data)) return 1;
     return 0;
@@ -207,7 +209,7 @@ int RunLzss(std::span<const std::string> args) {
     if (args.size() != 2) return UsageError(Command("lzss"));
     std::vector<std::uint8_t> data;
     if (!ReadFileBytes(args[0], data)) return 1;
-    if (data.size() > 0xFFFFFFFFu) return CommandError("'" + args[0] + "' is too large for an LZSS container");
+    if (data.size() > 0xFFFFFFFFu) return CommandError(Quoted(args[0]) + " is too large for an LZSS container");
     return WriteFileBytes(args[1], LzssPack(data)) ? 0 : 1;
 }
 
@@ -215,8 +217,8 @@ int RunUnlzss(std::span<const std::string> args) {
     if (args.size() != 2) return UsageError(Command("unlzss"));
     std::vector<std::uint8_t> data;
     if (!ReadFileBytes(args[0], data)) return 1;
-    if (!IsLzssContainer(data)) return CommandError("'" + args[0] + "' is not an LZSS container");
-    if (!UnpackIfLzss(data)) return CommandError("'" + args[0] + "' is a damaged LZSS container");
+    if (!IsLzssContainer(data)) return CommandError(Quoted(args[0]) + " is not an LZSS container");
+    if (!UnpackIfLzss(data)) return CommandError(Quoted(args[0]) + " is a damaged LZSS container");
     return WriteFileBytes(args[1], data) ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 bool PackWriter::Add(std::string_view name, std::vector<std::uint8_t> data, std::string* error) {
     if (name.empty()) {
@@ -16,7 +17,9 @@ bool PackWriter::Add(std::string_view name, std::vector<std::uint8_t> data, std:
     for (const Entry& entry : entries_) {
         if (entry.key == key) {
             if (error) {
-                *error = "\"" + std::string(name) + "\" has the same key as \"" + entry.name + "\"";
+                std::ostringstream message;
+                message << '"' << name << "\" has the same key as \"" << entry.name << '"';
+                *error = message.str();
             }
             return false;
         }
