@@ -3,6 +3,24 @@
 #include <utility>
 
 #include "kit/render/Picture.h"
+#include "source/data/DataLog.h"
+#include "source/data/LagImage.h"
+#include "source/data/PackSlots.h"
+
+namespace {
+
+// "ファイルの読み込みに失敗しました [ reason ]" and "Failed!" in the kit's log.
+void LogLoadFailure(std::string_view reason) {
+    std::string line =
+        "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x82\xC9\x8E\xB8\x94\x73"
+        "\x82\xB5\x82\xDC\x82\xB5\x82\xBD [ ";
+    line += reason;
+    line += " ]";
+    WriteDataLog(line);
+    WriteDataLog("Failed!");
+}
+
+}  // namespace
 
 std::map<std::string, CTexture*>& CTexture::Shared() {
     static std::map<std::string, CTexture*> shared;
@@ -44,6 +62,52 @@ CTexture* CTexture::CreateFromMemory(std::span<const std::uint8_t> bytes, int /*
     auto picture = kit::DecodePicture(bytes);
     if (!picture) return nullptr;
     return CreateFromPixels(picture->width, picture->height, std::move(picture->argb));
+}
+
+CTexture* CTexture::CreateFromLAG(const char* file, const char* entry, int /*format*/) {
+    if (!file || !entry) return nullptr;
+    std::string resolved;
+    if (!ResolvePath(&resolved, file)) {
+        LogLoadFailure(kLagLoadError);
+        return nullptr;
+    }
+    const std::string key = resolved + "[" + entry + "]";
+    if (CTexture* shared = FindShared(key)) return shared;
+
+    LagImage image;
+    if (const char* error = image.LoadAsDds(file, entry)) {
+        LogLoadFailure(error);
+        return nullptr;
+    }
+    std::int32_t width = 0, height = 0, pitch = 0;
+    const std::uint8_t* bgra = nullptr;
+    image.GetSize(&width, &height);
+    image.GetBuffer(&bgra, &pitch);
+    if (width > kit::kMaxPictureSide || height > kit::kMaxPictureSide) {
+        LogLoadFailure(kLagLoadError);
+        return nullptr;
+    }
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* p = bgra + i * 4;
+        argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
+                  static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    }
+    return Share(CreateFromPixels(width, height, std::move(argb)), key);
+}
+
+CTexture* CTexture::CreateFromFile(const char* file, int format) {
+    if (!file) return nullptr;
+    std::string resolved;
+    std::vector<std::uint8_t> bytes;
+    if (!ResolvePath(&resolved, file)) {
+        LogLoadFailure(file);
+        return nullptr;
+    }
+    if (CTexture* shared = FindShared(resolved)) return shared;
+    CTexture* texture = LoadFile(file, &bytes) ? CreateFromMemory(bytes, format) : nullptr;
+    if (!texture) LogLoadFailure(file);
+    return Share(texture, resolved);
 }
 
 void CTexture::AddRef(CTexture* texture) {

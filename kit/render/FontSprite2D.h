@@ -1,0 +1,60 @@
+#pragma once
+// Glyph-font text renderers: a glyph-sheet font (from an LFD file, or built at run time for
+// the characters of one text) whose `DrawText` queues one quad per glyph, drawn at `Render`
+// like a sprite batch. Handles are plain pointers; a null handle makes every call a no-op.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "kit/render/Raster.h"
+#include "source/data/GlyphSheetFont.h"
+
+class CFont;
+class CTexture;
+
+class CFontSprite2D final : public GlyphSheetFont {
+public:
+    // An LFD font with its sheets: sheetSource ".tga" (any ".ext") takes picture files named
+    // after the sheets, any other text a LAG archive holding them. alpha: the sheets keep
+    // their alpha either way; capacity: glyphs per frame (a hint); zSort: draw the queue from
+    // the highest z to the lowest. Null when the file is missing or malformed.
+    static CFontSprite2D* CreateFromFile(std::string_view file, std::string_view sheetSource, int alpha,
+                                         int capacity, int zSort, int textureFormat);
+    // Sheets drawn with the font for exactly the characters of text (Shift-JIS), smoothed
+    // when antialias is set; the renderer holds a reference to the font. Null without a font
+    // or when the text needs more than 31 sheets.
+    static CFontSprite2D* Create(std::string_view text, int alpha, int capacity, CFont* font, int zSort,
+                                 int antialias);
+    static void Release(CFontSprite2D* glyphs);
+
+    // Empties the queue.
+    static void Begin(CFontSprite2D* glyphs, int flags);
+    // Queues a Shift-JIS text with its first line's top-left at (x, y), at depth z,
+    // multiplied by colour (ARGB). Characters without a glyph leave a gap.
+    static void DrawText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z, std::uint32_t colour);
+    static void End(CFontSprite2D* glyphs);
+    static void Render(CFontSprite2D* glyphs);
+
+    const CTexture* Sheet(int index) const {
+        return index >= 0 && index < kMaxGlyphSheets ? sheets_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    int QueuedQuads() const { return static_cast<int>(quads_.size()); }
+
+private:
+    CFontSprite2D(int capacity, bool zSort);
+    ~CFontSprite2D() override;
+
+    void LoadSheet(int index, const std::string& name, std::string_view sheetSource, int textureFormat) override;
+    bool CreateSheet(int index, int width, int height) override;
+    void DrawGlyph(int sheet, int x, int y, std::span<const std::uint8_t> coverage, int width, int height) override;
+    void ReleaseSheets() override;
+    int MaxSheetWidth() const override;
+    int MaxSheetHeight() const override;
+
+    std::array<CTexture*, kMaxGlyphSheets> sheets_{};
+    CFont* font_ = nullptr;
+    std::vector<kit::Quad> quads_;
+    bool zSort_;
+};
