@@ -91,6 +91,9 @@ public:
     int SheetHeight() const { return sheetHeight_; }
     int SheetCount() const { return sheetCount_; }
     int GlyphCount() const { return glyphCount_; }
+    const std::array<std::uint16_t, kGlyphCodeCount>& CodeMap() const { return codeMap_; }
+    // The glyph records by glyph number; the first GlyphCount() are in use.
+    const std::vector<GlyphRecord>& Records() const { return records_; }
 
     // Lays a text out from (x, y), its first line's top-left: for each character with a
     // glyph, calls place(record, left, top) where its cell is drawn unscaled. advance = font

@@ -18,6 +18,8 @@ struct ToolCommand {
 
 // Archives and LZSS containers: create, list, extract, lzss, unlzss.
 std::span<const ToolCommand> PackCommands();
+// LAG images and LFD fonts: lag-list, lag-png, lfd-info (tools/image).
+std::span<const ToolCommand> ImageCommands();
 
 // Helpers shared by the commands. Errors go to stderr as "sornel-pack: ..." lines.
 int CommandError(const std::string& message);  // prints it, returns 1

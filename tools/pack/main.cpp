@@ -19,7 +19,7 @@ void PrintUsage(std::ostream& out, std::span<const std::span<const ToolCommand>>
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::span<const ToolCommand> tables[] = {PackCommands()};
+    const std::span<const ToolCommand> tables[] = {PackCommands(), ImageCommands()};
     if (argc < 2) {
         PrintUsage(std::cerr, tables);
         return 2;
