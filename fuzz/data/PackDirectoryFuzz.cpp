@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             UnpackIfLzss(stored);
         }
     }
-    ReleasePackSlots();
+    // Leaves the slots as they were before the input, storage included.
+    InitPackSlots();
     return 0;
 }

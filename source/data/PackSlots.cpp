@@ -107,8 +107,8 @@ bool InitPackSlots() {
     std::lock_guard<std::mutex> hold(gLock);
     for (PackSlot& slot : gSlots) {
         CloseArchive(slot);
-        slot.folder.clear();
-        slot.packFile.clear();
+        PackSlot unregistered;
+        std::swap(slot, unregistered);  // frees the old strings' storage too
     }
     return true;
 }
