@@ -7,7 +7,8 @@
 #include <string>
 
 std::uint32_t PackKey(std::string_view name) {
-    std::string normalised = NormalizePackPath(name);
+    // A name ends at its terminator, as it would in a fixed text field.
+    std::string normalised = NormalizePackPath(name.substr(0, name.find('\0')));
     return Crc32({reinterpret_cast<const std::uint8_t*>(normalised.data()), normalised.size()});
 }
 

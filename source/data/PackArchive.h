@@ -24,8 +24,8 @@ struct PackEntry {
     std::uint32_t size = 0;
 };
 
-// The key of a name: CRC-32 of NormalizePackPath(name) (letter case and '/' against '\' do
-// not matter; the trail bytes of double-byte characters are kept).
+// The key of a name: CRC-32 of NormalizePackPath(name) up to its first NUL (letter case and
+// '/' against '\' do not matter; the trail bytes of double-byte characters are kept).
 std::uint32_t PackKey(std::string_view name);
 
 // The entry count of an archive whose first 8 bytes are `header`, for a file of `fileSize`

@@ -25,6 +25,9 @@ struct PackSlot {
 std::mutex gLock;
 std::array<PackSlot, kPackSlotCount> gSlots;
 
+// Names end at their terminator, as they would in a fixed text field.
+std::string_view UpToNul(std::string_view name) { return name.substr(0, name.find('\0')); }
+
 constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
 
 void CloseArchive(PackSlot& slot) {
@@ -142,6 +145,7 @@ bool RegisterPack(int slot, std::string_view folder, std::string_view packFile) 
 }
 
 bool LoadFile(std::string_view name, std::vector<std::uint8_t>* outBuffer) {
+    name = UpToNul(name);
     std::lock_guard<std::mutex> hold(gLock);
     return Search(
         name, [&](const std::string& path) { return LoadLoose(path, outBuffer); },
@@ -149,6 +153,7 @@ bool LoadFile(std::string_view name, std::vector<std::uint8_t>* outBuffer) {
 }
 
 bool ResolvePath(std::string* outPath, std::string_view name) {
+    name = UpToNul(name);
     std::lock_guard<std::mutex> hold(gLock);
     std::string found;
     const bool hit = Search(
@@ -168,6 +173,7 @@ bool ResolvePath(std::string* outPath, std::string_view name) {
 }
 
 FileStream* OpenStream(std::string_view name) {
+    name = UpToNul(name);
     std::lock_guard<std::mutex> hold(gLock);
     FileStream* stream = nullptr;
     Search(
@@ -198,6 +204,7 @@ FileStream* OpenStream(std::string_view name) {
 }
 
 bool ReadPackEntry(std::string_view name, int slot, std::vector<std::uint8_t>* outBuffer) {
+    name = UpToNul(name);
     if (slot < 0 || slot >= kPackSlotCount) return false;
     std::lock_guard<std::mutex> hold(gLock);
     return ReadPackEntryLocked(name, slot, outBuffer);

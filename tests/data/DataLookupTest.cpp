@@ -215,6 +215,7 @@ TEST_F(DataLookup, HostPathsIgnoreLetterCaseAndOpenOnlyRegularFiles) {
     ASSERT_TRUE(LoadFile("font/big.tga", &buffer));
     EXPECT_EQ(Text(buffer), "tga");
     EXPECT_TRUE(LoadFile("FONT\\BIG.TGA", nullptr));
+    EXPECT_TRUE(LoadFile(std::string_view("font/big.tga\0junk", 17), nullptr)) << "a name ends at its NUL";
     UniqueStream stream(OpenStream("Font/bIg.tga"));
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->name, "Data/Font/Big.TGA") << "the host path that was opened";

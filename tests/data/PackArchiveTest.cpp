@@ -13,6 +13,7 @@ TEST(PackKey, EquivalentNamesShareAKey) {
     EXPECT_EQ(PackKey("FONT.LFD"), 0x2EADD227u);
     const char* const same[] = {"font.lfd", "Font.Lfd", "FONT.LFD"};
     for (const char* name : same) EXPECT_EQ(PackKey(name), 0x2EADD227u) << name;
+    EXPECT_EQ(PackKey(std::string_view("font.lfd\0\0\0\0", 12)), 0x2EADD227u) << "ends at the terminator";
     EXPECT_EQ(PackKey("data/font/big.tga"), PackKey("DATA\\FONT\\BIG.TGA"));
     EXPECT_EQ(PackKey("a/b\\c"), PackKey("a\\b/c"));
     // Trail bytes are part of their character: neither case-folded nor turned into '\'.
