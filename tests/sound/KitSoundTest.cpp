@@ -1,0 +1,173 @@
+// KitSound over the data lookup: loose files and pack entries, failures as -1, and sounds
+// moving on the kit's frame clock when no device plays them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "SoundFixtures.h"
+#include "kit/sound/FileStreamSource.h"
+#include "kit/sound/KitSound.h"
+#include "kit/sound/SoundSystem.h"
+#include "source/data/PackSlots.h"
+#include "tools/pack/PackWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Each test case runs as its own process in a fresh folder holding a small data set:
+// "data/sound" with loose files, and "sound.bin" with entries that lie back to back.
+class KitSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sornel-sound-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::current_path(root_);
+        InitPackSlots();
+
+        half_ = audio::EncodeOgg(soundtest::Distinct(0.5));
+        other_ = audio::EncodeOgg(audio::LoopTone(audio::Wave::Triangle, 300.0, 0.3, 0.5));
+        WriteBytes("data/sound/half.ogg", half_);
+        WriteBytes("data/sound/bad.ogg", std::vector<uint8_t>(5000, 0x4F));
+        WriteBytes("data/sound/empty.ogg", {});
+        std::vector<uint8_t> cut(half_.begin(), half_.begin() + 200);
+        WriteBytes("data/sound/cut.ogg", cut);
+        PackWriter pack;
+        std::string error;
+        ASSERT_TRUE(pack.Add("packed.ogg", half_, &error)) << error;
+        ASSERT_TRUE(pack.Add("next.ogg", other_, &error)) << error;
+        ASSERT_TRUE(pack.Add("notes.txt", std::vector<uint8_t>{'h', 'i'}, &error)) << error;
+        WriteBytes("sound.bin", *pack.Build());
+        ASSERT_TRUE(RegisterPack(0, "data/sound", "sound.bin"));
+    }
+    void TearDown() override {
+        kit::sound::Shutdown();
+        ReleasePackSlots();
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(root_);
+    }
+
+    static void Frames(int count, int rate = 60) {
+        for (int i = 0; i < count; ++i) kit::sound::AdvanceClock(1.0 / rate);
+    }
+
+    fs::path root_;
+    std::vector<uint8_t> half_, other_;
+};
+
+TEST_F(KitSoundTest, PackEntryDecodesLikeTheLooseFile) {
+    // Both entries of the archive are Ogg streams, one right after the other: the first must
+    // decode to its own samples only, however the decoder searches for the stream's end.
+    const std::vector<int16_t> expected = soundtest::DecodeAll(half_);
+    ASSERT_FALSE(expected.empty());
+    for (const char* name : {"half.ogg", "packed.ogg"}) {
+        FileStream* stream = OpenStream(name);
+        ASSERT_NE(stream, nullptr) << name;
+        EXPECT_EQ(stream->inPack, std::string(name) == "packed.ogg" ? 1u : 0u);
+        auto decoder = kit::sound::OggDecoder::Open(std::make_unique<kit::sound::FileStreamSource>(stream));
+        ASSERT_TRUE(decoder) << name;
+        EXPECT_EQ(soundtest::DecodeAll(*decoder), expected) << name;
+        ASSERT_TRUE(decoder->SeekFrame(1000));
+        int16_t frame[2];
+        ASSERT_EQ(decoder->Read(frame, 1), 1);
+        EXPECT_EQ(frame[0], expected[2000]) << name;
+    }
+    FileStream* next = OpenStream("next.ogg");
+    ASSERT_NE(next, nullptr);
+    auto decoder = kit::sound::OggDecoder::Open(std::make_unique<kit::sound::FileStreamSource>(next));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(soundtest::DecodeAll(*decoder), soundtest::DecodeAll(other_));
+}
+
+TEST_F(KitSoundTest, FailuresGiveMinusOneAndMinusOneDoesNothing) {
+    for (const char* name : {"missing.ogg", "bad.ogg", "empty.ogg", "cut.ogg", "notes.txt"})
+        EXPECT_EQ(KitSound::CreateFromFile(name, 0, 1, 0, 1), -1) << name;
+    EXPECT_EQ(KitSound::CreateFromFile(nullptr, 0, 1, 0, 1), -1);
+
+    const int good = KitSound::CreateFromFile("packed.ogg", 0, 1, 0, 1);
+    ASSERT_GE(good, 0);
+    KitSound::Play(good, 0);
+    for (int handle : {-1, good + 1000}) {
+        KitSound::Play(handle, 0);
+        KitSound::PlayLoop(handle, -1, 0, 0);
+        KitSound::TogglePause(handle, 0);
+        EXPECT_FALSE(KitSound::IsPlaying(handle, 0));
+        KitSound::Stop(handle, 0);
+        KitSound::Release(handle);
+    }
+    EXPECT_TRUE(KitSound::IsPlaying(good, 0));
+    KitSound::Release(good);
+    EXPECT_FALSE(KitSound::IsPlaying(good, 0));
+    KitSound::Play(good, 0);  // a released handle is as good as -1
+    EXPECT_FALSE(KitSound::IsPlaying(good, 0));
+}
+
+TEST_F(KitSoundTest, OneShotEndsOnTheFrameClock) {
+    // Half a second of sound: 30 frames at 60 per second, 40 at 80; pausing holds it.
+    struct Case {
+        int rate;
+        int frames;
+    };
+    for (const Case c : {Case{60, 30}, Case{80, 40}, Case{120, 60}}) {
+        const int h = KitSound::CreateFromFile("half.ogg", 0, 1, 0, 1);
+        ASSERT_GE(h, 0);
+        KitSound::Play(h, 0);
+        Frames(c.frames / 2, c.rate);
+        KitSound::TogglePause(h, 0);
+        Frames(500, c.rate);
+        EXPECT_FALSE(KitSound::IsPlaying(h, 0));
+        KitSound::TogglePause(h, 0);
+        Frames(c.frames - c.frames / 2 - 1, c.rate);
+        EXPECT_TRUE(KitSound::IsPlaying(h, 0)) << c.rate;
+        Frames(1, c.rate);
+        EXPECT_FALSE(KitSound::IsPlaying(h, 0)) << c.rate;
+        // Rewound: it plays its full length again.
+        KitSound::Play(h, 0);
+        Frames(c.frames - 1, c.rate);
+        EXPECT_TRUE(KitSound::IsPlaying(h, 0)) << c.rate;
+        Frames(1, c.rate);
+        EXPECT_FALSE(KitSound::IsPlaying(h, 0)) << c.rate;
+        KitSound::Release(h);
+    }
+}
+
+TEST_F(KitSoundTest, LoopsCopiesAndStop) {
+    const int h = KitSound::CreateFromFile("packed.ogg", 1, 1, 0, 3);
+    ASSERT_GE(h, 0);
+    KitSound::PlayLoop(h, -1, 0, 2);
+    KitSound::Play(h, 0);
+    Frames(45);
+    EXPECT_FALSE(KitSound::IsPlaying(h, 0)) << "the one-shot copy has ended";
+    EXPECT_FALSE(KitSound::IsPlaying(h, 1)) << "copy 1 was never played";
+    EXPECT_TRUE(KitSound::IsPlaying(h, 2)) << "the looping copy goes on";
+    KitSound::Play(h, 3);  // no such copy
+    EXPECT_FALSE(KitSound::IsPlaying(h, 3));
+    KitSound::Stop(h, 2);
+    EXPECT_FALSE(KitSound::IsPlaying(h, 2));
+    KitSound::Release(h);
+}
+
+TEST_F(KitSoundTest, ShutdownFreesEverythingAndNeverReusesHandles) {
+    const int before = KitSound::CreateFromFile("half.ogg", 0, 1, 0, 1);
+    ASSERT_GE(before, 0);
+    KitSound::PlayLoop(before, -1, 0, 0);
+    kit::sound::Shutdown();
+    EXPECT_FALSE(KitSound::IsPlaying(before, 0));
+    const int after = KitSound::CreateFromFile("half.ogg", 0, 1, 0, 1);
+    ASSERT_GE(after, 0);
+    EXPECT_NE(after, before);
+    KitSound::Play(before, 0);
+    EXPECT_FALSE(KitSound::IsPlaying(after, 0));
+}
+
+}  // namespace
