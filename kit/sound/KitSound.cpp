@@ -25,7 +25,7 @@ struct System {
     int nextHandle = 0;
     double pendingFrames = 0.0;
     std::vector<int16_t> scratch;
-    bool frameHookAdded = false;
+    int generation = 0;  // counts mixers made; a frame hook serves only the mixer of its time
 };
 
 System& TheSystem() {
@@ -43,10 +43,12 @@ Mixer& Ready() {
     system.mixer = std::make_unique<Mixer>(rate, system.nextHandle);
     system.pendingFrames = 0.0;
     if (system.device) system.device->Start(system.mixer.get());
-    if (!system.frameHookAdded) {
-        kit::AddFrameHook(AdvanceClock);
-        system.frameHookAdded = true;
-    }
+    // The kit keeps frame hooks for good but runs each shutdown hook once: every mixer adds
+    // both, and the frame hooks of earlier mixers fall silent.
+    const int generation = ++system.generation;
+    kit::AddFrameHook([generation](double seconds) {
+        if (TheSystem().generation == generation) AdvanceClock(seconds);
+    });
     kit::AddShutdownHook(Shutdown);
     return *system.mixer;
 }
@@ -58,8 +60,9 @@ Mixer* Live() { return TheSystem().mixer.get(); }
 void AdvanceClock(double seconds) {
     System& system = TheSystem();
     if (!system.mixer || system.device || !(seconds > 0.0)) return;
+    // The tolerance keeps 1/80 s at 44100 Hz from coming out a frame short by rounding.
     system.pendingFrames += seconds * system.mixer->Rate();
-    const double whole = std::floor(system.pendingFrames);
+    const double whole = std::floor(system.pendingFrames + 1e-6);
     system.pendingFrames -= whole;
     system.scratch.resize(size_t(kClockChunk) * 2);
     for (double left = whole; left > 0.0;) {

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include "SoundFixtures.h"
+#include "kit/Headless.h"
+#include "kit/Kit.h"
+#include "kit/KitCore.h"
 #include "kit/sound/FileStreamSource.h"
 #include "kit/sound/KitSound.h"
 #include "kit/sound/SoundSystem.h"
@@ -168,6 +171,29 @@ TEST_F(KitSoundTest, ShutdownFreesEverythingAndNeverReusesHandles) {
     EXPECT_NE(after, before);
     KitSound::Play(before, 0);
     EXPECT_FALSE(KitSound::IsPlaying(after, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitSoundTest, KitFramesMoveTheSoundsAndKitEndFreesThem) {
+    for (int run = 0; run < 2; ++run) {  // a second kit run in one process works alike
+        kit::ResetCore();
+        kit::headless::Install({});
+        ASSERT_TRUE(Kit::Start());
+        Kit::SetFrameRate(60);
+        const int h = KitSound::CreateFromFile("half.ogg", 0, 1, 0, 1);
+        ASSERT_GE(h, 0);
+        KitSound::Play(h, 0);
+        for (int frame = 0; frame < 29; ++frame) ASSERT_TRUE(Kit::SyncFrame(0));
+        EXPECT_TRUE(KitSound::IsPlaying(h, 0)) << run;
+        ASSERT_TRUE(Kit::SyncFrame(0));
+        EXPECT_FALSE(KitSound::IsPlaying(h, 0)) << run;
+        KitSound::PlayLoop(h, -1, 0, 0);
+        Kit::End();
+        EXPECT_FALSE(KitSound::IsPlaying(h, 0)) << run;
+    }
 }
 
 }  // namespace
