@@ -3,6 +3,7 @@
 // ByteCursor, for the tools that make the game's files.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,8 @@ public:
     }
     void I16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
     void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
-    void Append(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
-    void Append(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+    void Append(std::span<const std::uint8_t> bytes) { AppendRaw(bytes.data(), bytes.size()); }
+    void Append(std::string_view text) { AppendRaw(text.data(), text.size()); }
     // A text in a fixed field of `width` bytes, cut to fit and padded with zeros.
     void Field(std::string_view text, std::size_t width) {
         const std::size_t used = text.size() < width ? text.size() : width;
@@ -34,5 +35,12 @@ public:
     void Zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
 
 private:
+    void AppendRaw(const void* data, std::size_t size) {
+        if (size == 0) return;
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + size);
+        std::memcpy(bytes_.data() + at, data, size);
+    }
+
     std::vector<std::uint8_t> bytes_;
 };
