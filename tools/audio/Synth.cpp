@@ -91,6 +91,24 @@ Pcm LoopTone(Wave wave, double frequency, double seconds, double amplitude, int 
     return pcm;
 }
 
+Pcm MakeLoop(const Pcm& pcm, double fadeSeconds) {
+    const int64_t frames = pcm.Frames();
+    const int64_t fade = std::min(FrameCount(fadeSeconds, pcm.rate), frames / 2);
+    Pcm out{pcm.rate, pcm.channels, {}};
+    if (pcm.channels < 1) return out;
+    const size_t channels = size_t(pcm.channels);
+    out.samples.assign(pcm.samples.begin(), pcm.samples.begin() + long((frames - fade) * pcm.channels));
+    for (int64_t i = 0; i < fade; ++i) {
+        const double head = double(i) / double(fade);
+        for (size_t c = 0; c < channels; ++c) {
+            const double a = pcm.samples[size_t(i) * channels + c];
+            const double b = pcm.samples[size_t(frames - fade + i) * channels + c];
+            out.samples[size_t(i) * channels + c] = int16_t(std::lround(a * head + b * (1.0 - head)));
+        }
+    }
+    return out;
+}
+
 Pcm Melody(const std::vector<Note>& notes, double bpm, Wave wave, double amplitude,
            const Envelope& envelope, int rate) {
     std::vector<Pcm> parts;

@@ -40,6 +40,11 @@ Pcm Noise(double seconds, double amplitude, uint32_t seed, const Envelope& envel
 // nearest one that fits: played in a loop it joins without a click.
 Pcm LoopTone(Wave wave, double frequency, double seconds, double amplitude, int rate = 44100);
 
+// Any sound made to loop without a click: its last fadeSeconds are blended into its start
+// and dropped from its end, so that its last frame leads into its first as the original's
+// frames did. The result is shorter by the fade; a fade longer than half the sound is cut to half.
+Pcm MakeLoop(const Pcm& pcm, double fadeSeconds);
+
 // One note of a sequence: key in semitones (69 is A at 440 Hz), a negative key rests.
 struct Note {
     int key = 69;
