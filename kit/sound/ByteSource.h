@@ -14,10 +14,10 @@ public:
     virtual ~ByteSource() = default;
     // Reads up to count bytes at the current position; returns how many were read.
     virtual size_t Read(void* destination, size_t count) = 0;
-    // Moves the position; a target outside 0 to Size() is refused and changes nothing.
+    // Moves the position; a target before the first byte or past the last is refused and
+    // changes nothing (the end itself is allowed).
     virtual bool Seek(int64_t offset, Origin origin) = 0;
     virtual int64_t Tell() const = 0;
-    virtual int64_t Size() const = 0;
 };
 
 // Bytes in memory that outlive the source.
@@ -28,7 +28,6 @@ public:
     size_t Read(void* destination, size_t count) override;
     bool Seek(int64_t offset, Origin origin) override;
     int64_t Tell() const override { return position_; }
-    int64_t Size() const override { return size_; }
 
 private:
     const uint8_t* data_;

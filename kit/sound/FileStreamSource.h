@@ -14,7 +14,6 @@ public:
     size_t Read(void* destination, size_t count) override;
     bool Seek(int64_t offset, Origin origin) override;
     int64_t Tell() const override { return TellStream(stream_.get()); }
-    int64_t Size() const override { return StreamSize(stream_.get()); }
 
 private:
     UniqueStream stream_;

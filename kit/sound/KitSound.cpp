@@ -21,7 +21,8 @@ constexpr int kClockChunk = 4096;
 // Lives on the game's thread; only the mixer is shared with the device's thread.
 struct System {
     std::unique_ptr<Mixer> mixer;
-    std::unique_ptr<AudioDevice> device;  // null: the frame clock drives the mix
+    std::unique_ptr<AudioDevice> device;  // null: the frame clock drives the mix; declared
+                                          // after the mixer, so that it stops first at exit
     int nextHandle = 0;
     double pendingFrames = 0.0;
     std::vector<int16_t> scratch;
@@ -70,11 +71,6 @@ void AdvanceClock(double seconds) {
         system.mixer->Mix(system.scratch.data(), frames);
         left -= frames;
     }
-}
-
-int MixRate() {
-    const Mixer* mixer = Live();
-    return mixer ? mixer->Rate() : kVirtualRate;
 }
 
 void Shutdown() {

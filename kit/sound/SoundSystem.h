@@ -7,9 +7,6 @@ namespace kit::sound {
 // once a frame with 1 / frame rate.
 void AdvanceClock(double seconds);
 
-// The rate of the mix, in frames a second: the device's, or 44100 without one.
-int MixRate();
-
 // Closes the device and frees every sound; the next sound created starts afresh. The kit's
 // shutdown calls it.
 void Shutdown();

@@ -27,7 +27,6 @@ public:
     void Stop();
     void TogglePause();
     bool IsPlaying() const { return state_ == State::Playing; }
-    bool IsPaused() const { return state_ == State::Paused; }
 
     // Adds the next frames of a playing voice, as stereo at outRate, to mix (two values a
     // frame). A one-shot that ends inside stops and rewinds; the rest of its frames stay silent.

@@ -21,7 +21,6 @@ public:
     size_t Read(void* destination, size_t count) override { return view_.Read(destination, count); }
     bool Seek(int64_t offset, Origin origin) override { return view_.Seek(offset, origin); }
     int64_t Tell() const override { return view_.Tell(); }
-    int64_t Size() const override { return view_.Size(); }
 
 private:
     std::vector<uint8_t> bytes_;
