@@ -6,6 +6,7 @@
 #include "Kit.h"
 #include "KitCore.h"
 #include "Trace.h"
+#include "source/data/PackSlots.h"
 
 #include <charconv>
 #include <cstdio>
@@ -123,6 +124,10 @@ int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook ga
         return 1;
     }
 
+    InitPackSlots();
+    struct PackSlotsGuard {
+        ~PackSlotsGuard() { ReleasePackSlots(); }
+    } packSlots;
     if (!gameInit()) {
         ShowErrorBox("ユーザー初期化に失敗");
         return 1;

@@ -31,6 +31,14 @@ public:
             return false;
         }
         videoStarted_ = true;
+        // Without a display SDL falls back to drivers that show nothing; a player would get
+        // a game nobody can see or close. Those run only when asked for by name.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            error = "no display to show the window on (--headless runs without one)";
+            CloseWindow();
+            return false;
+        }
         const Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(SjisToUtf8(settings.caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);

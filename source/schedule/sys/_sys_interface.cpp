@@ -1,0 +1,64 @@
+#include "source/schedule/sys/_sys_interface.h"
+
+#include "source/schedule/SceneLoop.h"
+#include "source/schedule/sys/SystemFont.h"
+#include "source/task/TaskSystem.h"
+#include "zql/schedule/Schedule.h"
+
+#include <array>
+
+CFontSprite2D* SystemGlyphFont = nullptr;
+
+namespace {
+
+struct SceneTask {
+    const char* processName;
+    SceneTaskFactory make;
+};
+
+// Indexed by scene; a scene whose task is not built yet creates nothing.
+std::array<SceneTask, SceneSound + 1>& SceneTasks() {
+    static std::array<SceneTask, SceneSound + 1> tasks = {{
+        {"", {}},
+        {"", {}},
+        {"Game", {}},
+        {"CTaskTitle", {}},
+        {"CTaskStageSelect", {}},
+        {"CTaskMain", {}},
+        {"CONFIG", {}},
+        {"IROIRO", {}},
+        {"KAISOU", {}},
+        {"RANK", {}},
+        {"SOUND", {}},
+    }};
+    return tasks;
+}
+
+}  // namespace
+
+void SetSceneTask(std::int32_t scene, SceneTaskFactory factory) {
+    if (scene >= SceneGameDmy && scene <= SceneSound) SceneTasks()[scene].make = std::move(factory);
+}
+
+std::int32_t SysModule(std::int32_t message) {
+    zql::schedule::CSchedule* sys = zql::schedule::FindSchedule("sys");
+    if (!sys) return 0;
+    if (message == MsgSystemStart) {
+        SystemGlyphFont = CreateSystemGlyphFont();
+        sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
+        return 0;
+    }
+    if (message == MsgSystemEnd) {
+        ReleaseSystemGlyphFont(SystemGlyphFont);
+        SystemGlyphFont = nullptr;
+        return 0;
+    }
+    for (std::int32_t scene = SceneGameDmy; scene <= SceneSound; ++scene) {
+        if (message != SceneFirstCode(scene) + MsgRun) continue;
+        const SceneTask& task = SceneTasks()[scene];
+        // The task's start (its loading) runs inside this broadcast.
+        if (task.make) sys->CreateProcess(task.processName, task.make(), PhaseScene, 0, 0);
+        break;
+    }
+    return 0;
+}
