@@ -18,8 +18,6 @@
 
 namespace kit {
 
-std::unique_ptr<Backend> MakeSdlBackend();
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,8 +11,6 @@
 
 namespace kit {
 
-std::unique_ptr<Backend> MakeHeadlessBackend();
-
 KitCore& Core() {
     static KitCore core;
     return core;

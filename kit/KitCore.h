@@ -53,6 +53,9 @@ KitCore& Core();
 // Puts the kit back in its state at program start (tests running several kits in one process).
 void ResetCore();
 
+std::unique_ptr<Backend> MakeSdlBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
 // Makes `backend` the kit's platform; the headless one is used when none was chosen.
 void UseBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();

@@ -39,7 +39,8 @@ public:
             CloseWindow();
             return false;
         }
-        const Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Hidden until the device is ready: making the renderer may build the window anew.
+        const Uint32 flags = SDL_WINDOW_HIDDEN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         window_ = SDL_CreateWindow(SjisToUtf8(settings.caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (!window_) {
@@ -53,7 +54,8 @@ public:
     void CloseWindow() override {
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The window goes last, after the kit's subsystems: SDL ends with it, its helpers too.
+        if (videoStarted_) SDL_Quit();
         videoStarted_ = false;
     }
 
@@ -63,6 +65,7 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (!CreateRenderer()) return false;
+        SDL_ShowWindow(window_);
         if (withInput && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
             joystickStarted_ = true;
             if (SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);

@@ -1,0 +1,142 @@
+// The real game program, started as a player or a test script would start it.
+
+#include "Process.h"
+#include "XWindows.h"
+#include "kit/InstanceLock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kGame = SORNEL_GAME_BINARY;
+const std::string kCaption = "Sorvin and Nelet V1.11b -Title-";
+const std::string kRefused = "２重起動は許可されてません";
+
+// No display of any kind: what a headless run must do without.
+const std::map<std::string, std::optional<std::string>> kNoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+
+int CountFrames(const std::string& dir) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png") ++n;
+    return n;
+}
+
+TEST(GameProgram, HeadlessRunPresentsTheAskedFramesWithoutADisplay) {
+    const std::string root = e2e::FreshFolder("game-headless");
+    const std::string capture = root + "/capture";
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "60", "--root", root, "--capture", capture}, kNoDisplay);
+    const auto status = e2e::Wait(game, 120s);
+    ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
+    EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
+    EXPECT_EQ(CountFrames(capture), 60);
+    EXPECT_EQ(e2e::ReadFile(capture + "/captions.txt"), "0 " + kCaption + "\n");
+}
+
+TEST(GameProgram, AnInputScriptCanCloseTheWindow) {
+    const std::string root = e2e::FreshFolder("game-close");
+    const std::string capture = root + "/capture";
+    {
+        std::ofstream script(root + "/input.txt");
+        script << "# closes the window in the eleventh frame\n10 close\n";
+    }
+    e2e::Child game = e2e::Start(
+        {kGame, "--headless", "--root", root, "--input", root + "/input.txt", "--capture", capture}, kNoDisplay);
+    const auto status = e2e::Wait(game, 120s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
+    EXPECT_EQ(CountFrames(capture), 10) << "the frame that finds the window closed presents nothing";
+}
+
+TEST(GameProgram, RefusesBadOptionsAndBadScripts) {
+    const std::string root = e2e::FreshFolder("game-options");
+    {
+        std::ofstream script(root + "/bad.txt");
+        script << "1 move 1\n";
+    }
+    const std::vector<std::vector<std::string>> cases = {
+        {kGame, "--frames", "0"},
+        {kGame, "--frames"},
+        {kGame, "--unknown"},
+        {kGame, "--input", root + "/bad.txt"},  // scripts belong to the headless kit
+        {kGame, "--headless", "--input", root + "/bad.txt"},
+        {kGame, "--headless", "--input", root + "/missing.txt"},
+    };
+    for (const auto& argv : cases) {
+        SCOPED_TRACE(argv.back());
+        e2e::Child game = e2e::Start(argv, kNoDisplay);
+        EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(2));
+    }
+}
+
+TEST(GameProgram, ASecondInstanceIsRefused) {
+    const std::string root = e2e::FreshFolder("game-second");
+    kit::InstanceLock first;
+    ASSERT_TRUE(first.Acquire(kit::InstanceLock::PathFor(kCaption, root)));
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, kNoDisplay);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
+    EXPECT_NE(e2e::ReadFile(game.stderrPath).find(kRefused), std::string::npos) << e2e::ReadFile(game.stderrPath);
+
+    first.Release();
+    e2e::Child again = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, kNoDisplay);
+    EXPECT_EQ(e2e::Wait(again, 60s), std::optional<int>(0)) << "the lock goes with its holder";
+}
+
+TEST(GameProgram, WithoutADisplayTheWindowedGameSaysSo) {
+    const std::string root = e2e::FreshFolder("game-nodisplay");
+    e2e::Child game = e2e::Start({kGame, "--root", root}, kNoDisplay);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
+    EXPECT_NE(e2e::ReadFile(game.stderrPath).find("ERROR: cannot open the window"), std::string::npos);
+}
+
+// The windowed game under a virtual X server: this test starts itself again inside
+// xvfb-run, where WindowUnderXvfb does the work.
+TEST(GameProgram, OpensItsWindowAndEndsWhenItIsClosed) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
+                                   "--gtest_filter=GameProgram.WindowUnderXvfb"},
+                                  {{"SORNEL_E2E_UNDER_XVFB", "1"}});
+    const auto status = e2e::Wait(inner, 180s);
+    const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
+    ASSERT_TRUE(status.has_value()) << out;
+    EXPECT_EQ(*status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST(GameProgram, WindowUnderXvfb) {
+    if (!std::getenv("SORNEL_E2E_UNDER_XVFB")) GTEST_SKIP() << "runs inside OpensItsWindowAndEndsWhenItIsClosed";
+    e2e::XWindows x;
+    ASSERT_TRUE(x.Connected());
+    const std::string root = e2e::FreshFolder("game-window");
+    // Libraries that SDL loads and unloads at run time (D-Bus, GL) leave allocations that
+    // LeakSanitizer cannot attribute to them; our own leaks are caught by the headless runs.
+    e2e::Child game = e2e::Start({kGame, "--root", root}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+
+    const std::uint64_t window = x.WaitForWindow(kCaption, 30s);
+    ASSERT_NE(window, 0u) << e2e::ReadFile(game.stderrPath);
+    int width = 0, height = 0;
+    ASSERT_TRUE(x.Size(window, width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    e2e::Child second = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, {});
+    EXPECT_EQ(e2e::Wait(second, 60s), std::optional<int>(1));
+    EXPECT_NE(e2e::ReadFile(second.stderrPath).find(kRefused), std::string::npos);
+
+    x.Close(window);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Looking at and closing other programs' windows on the X display, as a window manager would.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace e2e {
+
+class XWindows {
+public:
+    XWindows();  // the display of $DISPLAY
+    ~XWindows();
+    XWindows(const XWindows&) = delete;
+    XWindows& operator=(const XWindows&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+    // A window with this exact name, waiting up to `timeout` for it to appear; 0 if none.
+    std::uint64_t WaitForWindow(const std::string& name, std::chrono::milliseconds timeout);
+    bool Size(std::uint64_t window, int& width, int& height);
+    // Asks the window's program to close it (WM_DELETE_WINDOW).
+    void Close(std::uint64_t window);
+
+private:
+    void* display_ = nullptr;
+};
+
+}  // namespace e2e
