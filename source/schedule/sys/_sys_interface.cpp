@@ -1,7 +1,7 @@
 #include "source/schedule/sys/_sys_interface.h"
 
+#include "kit/render/FontSprite2D.h"
 #include "source/schedule/SceneLoop.h"
-#include "source/schedule/sys/SystemFont.h"
 #include "source/task/TaskSystem.h"
 #include "zql/schedule/Schedule.h"
 
@@ -44,12 +44,12 @@ std::int32_t SysModule(std::int32_t message) {
     zql::schedule::CSchedule* sys = zql::schedule::FindSchedule("sys");
     if (!sys) return 0;
     if (message == MsgSystemStart) {
-        SystemGlyphFont = CreateSystemGlyphFont();
+        SystemGlyphFont = CFontSprite2D::CreateFromFile("font.lfd", ".tga", 1, 1024, 0, 14);
         sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
         return 0;
     }
     if (message == MsgSystemEnd) {
-        ReleaseSystemGlyphFont(SystemGlyphFont);
+        CFontSprite2D::Release(SystemGlyphFont);
         SystemGlyphFont = nullptr;
         return 0;
     }
