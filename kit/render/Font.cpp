@@ -36,13 +36,10 @@ struct CFont::Face {
 
 namespace {
 
-// The file and face index fontconfig picks for the name among Japanese faces, and whether
-// the pick is bold and slanted.
+// The file and face index fontconfig picks for the name among Japanese faces.
 struct Match {
     std::string file;
     int index = 0;
-    bool bold = false;
-    bool italic = false;
 };
 
 bool MatchFace(const std::string& utf8Face, bool italic, bool bold, Match& out) {
@@ -60,15 +57,10 @@ bool MatchFace(const std::string& utf8Face, bool italic, bool bold, Match& out) 
     FcPatternDestroy(pattern);
     if (!match) return false;
     FcChar8* file = nullptr;
-    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
     const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
     if (found) {
         out.file = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        out.bold = weight >= FC_WEIGHT_DEMIBOLD;
-        out.italic = slant != FC_SLANT_ROMAN;
     }
     FcPatternDestroy(match);
     return found;
@@ -87,8 +79,10 @@ CFont* CFont::Create(std::string_view sjisFace, int height, bool italic, bool bo
     if (FT_Init_FreeType(&face->library) != 0) return nullptr;
     if (FT_New_Face(face->library, match.file.c_str(), match.index, &face->face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(height)) != 0) return nullptr;
-    face->emboldened = bold && !match.bold;
-    face->slanted = italic && !match.italic;
+    // fontconfig may offer a regular face for a bold or italic request, expecting the
+    // renderer to synthesise the style; the face's own flags tell.
+    face->emboldened = bold && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
+    face->slanted = italic && !(face->face->style_flags & FT_STYLE_FLAG_ITALIC);
     face->ascent = static_cast<int>((face->face->size->metrics.ascender + 32) >> 6);
     return new CFont(std::move(face), height);
 }

@@ -95,8 +95,9 @@ void CFontSprite2D::Begin(CFontSprite2D* glyphs, int /*flags*/) {
 void CFontSprite2D::DrawText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z,
                              std::uint32_t colour) {
     if (!glyphs) return;
-    // The kit's renderers add no spacing and keep full-width advances for one-byte codes.
-    glyphs->LayOutText(text, static_cast<float>(x), static_cast<float>(y), 0, false,
+    // The kit's renderers add no spacing and give one-byte characters half an advance, so
+    // that half-width letters and digits stand as close as in the fonts' own sheets.
+    glyphs->LayOutText(text, static_cast<float>(x), static_cast<float>(y), 0, true,
                        [&](const GlyphRecord& r, float left, float top) {
                            const CTexture* sheet = glyphs->Sheet(r.sheet);
                            if (!sheet) return;

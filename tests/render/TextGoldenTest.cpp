@@ -1,0 +1,111 @@
+// Golden frames of text: glyph fonts read from LFD files (sheets as TGA pictures or as LAG
+// entries) and fonts built at run time from a system face, with Japanese characters.
+#include <gtest/gtest.h>
+
+#include "Golden.h"
+#include "RenderFixtures.h"
+#include "kit/render/Font.h"
+#include "kit/render/FontSprite2D.h"
+#include "kit/render/TextConv.h"
+#include "tests/data/DataTestSupport.h"
+#include "tools/image/LagWriter.h"
+#include "tools/image/LfdWriter.h"
+#include "tools/image/TgaWriter.h"
+
+namespace {
+
+using kit::Utf8ToSjis;
+
+const std::string kGothic = Utf8ToSjis("ＭＳ ゴシック");
+
+class TextGolden : public InTempFolder {
+protected:
+    void SetUp() override {
+        InTempFolder::SetUp();
+        kit::test::ResetFrame(0xFF203040u);
+    }
+    void Draw(CFontSprite2D* glyphs, const std::vector<std::tuple<std::string, int, int, std::uint32_t>>& lines) {
+        CFontSprite2D::Begin(glyphs, 0);
+        for (const auto& [text, x, y, colour] : lines) CFontSprite2D::DrawText(glyphs, text, x, y, 32767.0f, colour);
+        CFontSprite2D::End(glyphs);
+        CFontSprite2D::Render(glyphs);
+    }
+};
+
+// Writes "font.lfd" drawn from the system gothic face at 16 pixels, its sheets both as
+// "<name>.tga" files and as entries of "fonts.lag".
+void WriteLfdFont(const std::string& characters) {
+    CFont* face = CFont::Create(kGothic, 16, false, false);
+    ASSERT_NE(face, nullptr);
+    std::string error;
+    const auto font = BuildLfdFont(*face, characters, "font", true, &error);
+    CFont::Release(face);
+    ASSERT_TRUE(font.has_value()) << error;
+    const auto lfd = EncodeLfd(*font, &error);
+    ASSERT_TRUE(lfd.has_value()) << error;
+    WriteFile("font.lfd", *lfd);
+    std::vector<LagEntry> entries;
+    for (std::size_t i = 0; i < font->sheets.size(); ++i) {
+        WriteFile(font->sheetNames[i] + ".tga", EncodeTga(font->sheets[i]));
+        entries.push_back(LagEntryFromPicture(font->sheetNames[i], font->sheets[i], 5));
+    }
+    const auto lag = BuildLag(entries, &error);
+    ASSERT_TRUE(lag.has_value()) << error;
+    WriteFile("fonts.lag", *lag);
+}
+
+const std::string kLfdText = Utf8ToSjis("Sorvin and Nelet 0123456789 ステージ");
+
+TEST_F(TextGolden, LfdFontFromPictureFilesAndFromLag) {
+    WriteLfdFont(kLfdText + "!?");
+    for (const char* source : {".tga", "fonts.lag"}) {
+        kit::test::ResetFrame(0xFF203040u);
+        CFontSprite2D* glyphs = CFontSprite2D::CreateFromFile("font.lfd", source, 1, 1024, 0, 14);
+        ASSERT_NE(glyphs, nullptr) << source;
+        Draw(glyphs, {{kLfdText, 20, 20, 0xFFFFFFFFu},
+                      {"Sorvin\tand\nNelet!?", 20, 60, 0xFFFFD040u},
+                      {Utf8ToSjis("ステージ 無い字 ?"), 20, 120, 0x80FFFFFFu}});
+        CFontSprite2D::Release(glyphs);
+        EXPECT_EQ(kit::test::CompareFrameWithGolden("text_lfd"), "") << source;
+    }
+    EXPECT_EQ(CFontSprite2D::CreateFromFile("bigfont.lfd", ".tga", 1, 1024, 0, 14), nullptr);
+}
+
+TEST_F(TextGolden, RunTimeFontsWithJapaneseText) {
+    struct Style {
+        int size;
+        bool italic, bold;
+        int antialias;
+        int y;
+        std::uint32_t colour;
+    } styles[] = {
+        {12, false, true, 0, 20, 0xFFFFFFFFu},
+        {16, false, false, 1, 60, 0xFFFFFFFFu},
+        {24, false, false, 1, 110, 0xFF80FF80u},
+        {24, true, false, 1, 170, 0xFFFFFFFFu},
+        {24, false, true, 1, 230, 0xC0FFC080u},
+    };
+    const std::string text = Utf8ToSjis("ネレット、ステージ１へ！ Stage 1");
+    for (const Style& s : styles) {
+        CFont* font = CFont::Create(kGothic, s.size, s.italic, s.bold);
+        ASSERT_NE(font, nullptr);
+        CFontSprite2D* glyphs = CFontSprite2D::Create(text, 1, 1024, font, 0, s.antialias);
+        CFont::Release(font);  // the glyph sprite holds its own reference
+        ASSERT_NE(glyphs, nullptr);
+        Draw(glyphs, {{text, 20, s.y, s.colour}, {Utf8ToSjis("ネレット\nステージ"), 440, s.y, s.colour}});
+        CFontSprite2D::Release(glyphs);
+    }
+    EXPECT_EQ(kit::test::CompareFrameWithGolden("text_runtime"), "");
+}
+
+TEST(FontSprite2D, NullHandlesDoNothing) {
+    EXPECT_EQ(CFontSprite2D::Create("abc", 1, 16, nullptr, 0, 0), nullptr);
+    CFontSprite2D::Begin(nullptr, 0);
+    CFontSprite2D::DrawText(nullptr, "abc", 0, 0, 0.0f, 0xFFFFFFFFu);
+    CFontSprite2D::End(nullptr);
+    CFontSprite2D::Render(nullptr);
+    CFontSprite2D::Release(nullptr);
+    CFont::Release(nullptr);
+}
+
+}  // namespace
