@@ -6,7 +6,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MAX_DIMENSIONS 8192
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunused-function"
@@ -39,6 +39,8 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+    if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > bytes.size() * kMaxPixelsPerFileByte)
+        return std::nullopt;
     stbi_uc* rgba = stbi_load_from_memory(data, size, &w, &h, &comp, 4);
     if (!rgba) return std::nullopt;
     Picture out;

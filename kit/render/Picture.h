@@ -15,11 +15,14 @@ struct Picture {
     std::vector<std::uint32_t> argb;  // rows top to bottom, alpha in the top byte
 };
 
-// Largest side of a picture accepted from outside bytes.
-inline constexpr int kMaxPictureSide = 16384;
+// Largest side of a picture or texture.
+inline constexpr int kMaxPictureSide = 8192;
+// Most pixels a picture file may claim for each of its bytes: more than any of the formats
+// can pack, so a small file that claims a huge picture is refused before memory is taken.
+inline constexpr std::uint64_t kMaxPixelsPerFileByte = 1100;
 
-// Decodes a picture; nothing when the bytes are not a picture this kit reads or it is larger
-// than kMaxPictureSide on a side.
+// Decodes a picture; nothing when the bytes are not a picture this kit reads, it is larger
+// than kMaxPictureSide on a side, or it claims more pixels than its bytes could hold.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
 
 // Encodes ARGB pixels as a PNG file image: with alpha as RGBA, else as opaque RGB.

@@ -8,6 +8,10 @@
 
 #include "kit/render/Texture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 namespace {
 
@@ -50,48 +54,122 @@ double Sine(unsigned a) {
     return -q[65536 - a];
 }
 
-struct Shader {
-    const RenderStates& states;
+// How one quad shades its pixels.
+struct Shading {
     std::uint32_t colour;
     float z;
-
-    // Shades one pixel with one texel.
-    inline void operator()(std::uint32_t texel, std::uint32_t& out, float& depth) const {
-        std::uint32_t a = texel >> 24;
-        std::uint32_t r = (texel >> 16) & 0xFF;
-        std::uint32_t g = (texel >> 8) & 0xFF;
-        std::uint32_t b = texel & 0xFF;
-        if (colour != 0xFFFFFFFFu) {
-            a = Mul255(a, colour >> 24);
-            r = Mul255(r, (colour >> 16) & 0xFF);
-            g = Mul255(g, (colour >> 8) & 0xFF);
-            b = Mul255(b, colour & 0xFF);
-        }
-        if (states.alphaTest && a == 0) return;
-        if (states.zTest && !(z <= depth)) return;
-        if (states.zWrite) depth = z;
-        const std::uint32_t d = out;
-        const std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        switch (states.blending) {
-            case 1:
-                if (a != 255) {
-                    const std::uint32_t ia = 255 - a;
-                    r = Div255(r * a + dr * ia);
-                    g = Div255(g * a + dg * ia);
-                    b = Div255(b * a + db * ia);
-                }
-                break;
-            case 2:
-                r = std::min<std::uint32_t>(255, dr + Mul255(r, a));
-                g = std::min<std::uint32_t>(255, dg + Mul255(g, a));
-                b = std::min<std::uint32_t>(255, db + Mul255(b, a));
-                break;
-            default:
-                break;
-        }
-        out = 0xFF000000u | r << 16 | g << 8 | b;
-    }
+    int blending;
+    bool alphaTest;
+    bool zTest;
+    bool zWrite;
 };
+
+// Shades one pixel with one texel. The vector path below computes exactly the same.
+inline void ShadePixel(const Shading& s, std::uint32_t texel, std::uint32_t& out, float& depth) {
+    std::uint32_t a = texel >> 24;
+    std::uint32_t r = (texel >> 16) & 0xFF;
+    std::uint32_t g = (texel >> 8) & 0xFF;
+    std::uint32_t b = texel & 0xFF;
+    if (s.colour != 0xFFFFFFFFu) {
+        a = Mul255(a, s.colour >> 24);
+        r = Mul255(r, (s.colour >> 16) & 0xFF);
+        g = Mul255(g, (s.colour >> 8) & 0xFF);
+        b = Mul255(b, s.colour & 0xFF);
+    }
+    if (s.alphaTest && a == 0) return;
+    if (s.zTest && !(s.z <= depth)) return;
+    if (s.zWrite) depth = s.z;
+    const std::uint32_t d = out;
+    const std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+    if (s.blending == 1) {
+        const std::uint32_t ia = 255 - a;
+        r = Div255(r * a + dr * ia);
+        g = Div255(g * a + dg * ia);
+        b = Div255(b * a + db * ia);
+    } else if (s.blending == 2) {
+        r = std::min<std::uint32_t>(255, dr + Mul255(r, a));
+        g = std::min<std::uint32_t>(255, dg + Mul255(g, a));
+        b = std::min<std::uint32_t>(255, db + Mul255(b, a));
+    }
+    out = 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+#if defined(__SSE2__)
+// round(x * y / 255) on 16-bit lanes holding bytes.
+inline __m128i Mul255x8(__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha lane copied to its four lanes (two pixels of 16-bit lanes).
+inline __m128i SpreadAlpha(__m128i px) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Colours of two pixels, in 16-bit lanes, after blending.
+inline __m128i Blend8(const Shading& s, __m128i src, __m128i dst) {
+    const __m128i alpha = SpreadAlpha(src);
+    if (s.blending == 1) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(src, alpha),
+                                        _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+        const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    }
+    return Mul255x8(src, alpha);  // additive: the weighted source, added with saturation later
+}
+
+// Shades four pixels; the same arithmetic as ShadePixel, lane by lane.
+inline void ShadeFour(const Shading& s, const __m128i colour16, __m128i texels, std::uint32_t* out, float* depth) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_unpacklo_epi8(texels, zero);
+    __m128i hi = _mm_unpackhi_epi8(texels, zero);
+    if (s.colour != 0xFFFFFFFFu) {
+        lo = Mul255x8(lo, colour16);
+        hi = Mul255x8(hi, colour16);
+        texels = _mm_packus_epi16(lo, hi);
+    }
+    __m128i keep = _mm_set1_epi32(-1);
+    if (s.alphaTest) keep = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero), keep);
+    const __m128 z = _mm_set1_ps(s.z);
+    __m128 stored = _mm_setzero_ps();
+    if (s.zTest || s.zWrite) stored = _mm_loadu_ps(depth);
+    if (s.zTest) keep = _mm_and_si128(keep, _mm_castps_si128(_mm_cmple_ps(z, stored)));
+    if (_mm_movemask_epi8(keep) == 0) return;
+
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    __m128i result;
+    if (s.blending == 1 || s.blending == 2) {
+        const __m128i blendLo = Blend8(s, lo, _mm_unpacklo_epi8(d, zero));
+        const __m128i blendHi = Blend8(s, hi, _mm_unpackhi_epi8(d, zero));
+        result = _mm_packus_epi16(blendLo, blendHi);
+        if (s.blending == 2) result = _mm_adds_epu8(result, d);
+    } else {
+        result = texels;
+    }
+    result = _mm_or_si128(result, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    result = _mm_or_si128(_mm_and_si128(keep, result), _mm_andnot_si128(keep, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+    if (s.zWrite) {
+        const __m128 mask = _mm_castsi128_ps(keep);
+        _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, z), _mm_andnot_ps(mask, stored)));
+    }
+}
+#endif
+
+// Shades a run of pixels with a run of texels.
+void ShadeRun(const Shading& s, const std::uint32_t* texels, std::uint32_t* out, float* depth, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const std::uint32_t c = s.colour;
+    const __m128i colour16 = _mm_set_epi16(static_cast<short>(c >> 24), static_cast<short>((c >> 16) & 0xFF),
+                                           static_cast<short>((c >> 8) & 0xFF), static_cast<short>(c & 0xFF),
+                                           static_cast<short>(c >> 24), static_cast<short>((c >> 16) & 0xFF),
+                                           static_cast<short>((c >> 8) & 0xFF), static_cast<short>(c & 0xFF));
+    for (; i + 4 <= count; i += 4)
+        ShadeFour(s, colour16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), out + i, depth + i);
+#endif
+    for (; i < count; ++i) ShadePixel(s, texels[i], out[i], depth[i]);
+}
 
 // Index of the nearest texel along one axis for the pixel centre at c, or -1 outside.
 inline int TexelAt(double c, double dstPos, double dstSize, double srcPos, double srcSize, int limit) {
@@ -108,35 +186,62 @@ inline int FirstPixel(double e, int limit) {
     return static_cast<int>(p);
 }
 
+Shading ShadingOf(const Quad& q, const RenderStates& states) {
+    return Shading{q.colour, q.z, states.blending, states.alphaTest, states.zTest, states.zWrite};
+}
+
+// The pixels [first, last) of one axis whose texel lies inside the texture, and each one's
+// texel. Texels move monotonically across the axis, so those pixels form one run.
+struct AxisRun {
+    int first = 0;
+    int last = 0;
+};
+
+AxisRun MapAxis(int p0, int p1, double dstPos, double dstSize, double srcPos, double srcSize, int limit,
+                std::vector<int>& texels) {
+    texels.resize(static_cast<std::size_t>(p1 - p0));
+    AxisRun run{p1, p1};
+    for (int p = p0; p < p1; ++p) {
+        const int t = TexelAt(p + 0.5, dstPos, dstSize, srcPos, srcSize, limit);
+        texels[static_cast<std::size_t>(p - p0)] = t;
+        if (t >= 0) {
+            if (run.first == p1) run.first = p;
+            run.last = p + 1;
+        }
+    }
+    return run;
+}
+
 void DrawStraight(const Quad& q, const CTexture& tex, FrameBuffer& frame, const RenderStates& states) {
     const double x = q.dst.x, y = q.dst.y, w = q.dst.w, h = q.dst.h;
     const int x0 = FirstPixel(x, kW), x1 = FirstPixel(x + w, kW);
     const int y0 = FirstPixel(y, kH), y1 = FirstPixel(y + h, kH);
     if (x0 >= x1 || y0 >= y1) return;
 
-    thread_local std::vector<int> columns;
-    columns.resize(static_cast<std::size_t>(x1 - x0));
-    bool anyColumn = false;
-    for (int px = x0; px < x1; ++px) {
-        const int t = TexelAt(px + 0.5, x, w, q.src.x, q.src.w, tex.Width());
-        columns[static_cast<std::size_t>(px - x0)] = t;
-        anyColumn |= t >= 0;
-    }
-    if (!anyColumn) return;
+    thread_local std::vector<int> columns, rows;
+    thread_local std::vector<std::uint32_t> gathered;
+    const AxisRun cols = MapAxis(x0, x1, x, w, q.src.x, q.src.w, tex.Width(), columns);
+    const AxisRun rws = MapAxis(y0, y1, y, h, q.src.y, q.src.h, tex.Height(), rows);
+    if (cols.first >= cols.last || rws.first >= rws.last) return;
 
-    const Shader shade{states, q.colour, q.z};
-    const std::uint32_t* texels = tex.Pixels();
-    for (int py = y0; py < y1; ++py) {
-        const int ty = TexelAt(py + 0.5, y, h, q.src.y, q.src.h, tex.Height());
-        if (ty < 0) continue;
-        const std::uint32_t* row = texels + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.Width());
-        const std::size_t base = static_cast<std::size_t>(py) * kW;
-        std::uint32_t* out = frame.color.data() + base;
-        float* depth = frame.depth.data() + base;
-        for (int px = x0; px < x1; ++px) {
-            const int tx = columns[static_cast<std::size_t>(px - x0)];
-            if (tx >= 0) shade(row[tx], out[px], depth[px]);
+    const int count = cols.last - cols.first;
+    const int* texelColumn = columns.data() + (cols.first - x0);
+    // An unscaled quad reads each row's texels straight from the texture.
+    bool contiguous = true;
+    for (int i = 1; i < count && contiguous; ++i) contiguous = texelColumn[i] == texelColumn[0] + i;
+    if (!contiguous) gathered.resize(static_cast<std::size_t>(count));
+
+    const Shading shading = ShadingOf(q, states);
+    for (int py = rws.first; py < rws.last; ++py) {
+        const int ty = rows[static_cast<std::size_t>(py - y0)];
+        const std::uint32_t* row = tex.Pixels() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.Width());
+        const std::uint32_t* texels = row + texelColumn[0];
+        if (!contiguous) {
+            for (int i = 0; i < count; ++i) gathered[static_cast<std::size_t>(i)] = row[texelColumn[i]];
+            texels = gathered.data();
         }
+        const std::size_t at = static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(cols.first);
+        ShadeRun(shading, texels, frame.color.data() + at, frame.depth.data() + at, count);
     }
 }
 
@@ -158,23 +263,41 @@ void DrawTurned(const Quad& q, const CTexture& tex, FrameBuffer& frame, const Re
     const int x0 = FirstPixel(minX, kW), x1 = FirstPixel(maxX + 1.0, kW);
     const int y0 = FirstPixel(minY, kH), y1 = FirstPixel(maxY + 1.0, kH);
 
-    const Shader shade{states, q.colour, q.z};
+    const Shading shading = ShadingOf(q, states);
     const double offX = cx - x, offY = cy - y;
+    const double stepU = q.src.w / w, stepV = q.src.h / h;
+    const double texW = tex.Width(), texH = tex.Height();
     for (int py = y0; py < y1; ++py) {
         const double dy = (py + 0.5) - cy;
+        // Along the row lx and ly are linear in px: narrow the row to where both can lie
+        // inside the rectangle (with a pixel to spare), then test each pixel exactly.
+        double from = x0, to = x1;
+        const auto narrow = [&](double at0, double slope, double limit) {  // 0 <= at0 + slope * dx < limit
+            if (slope == 0.0) {
+                if (!(at0 >= 0.0 && at0 < limit)) to = from;
+                return;
+            }
+            double a = -at0 / slope, b = (limit - at0) / slope;
+            if (a > b) std::swap(a, b);
+            from = std::max(from, std::floor(a + cx - 0.5) - 1.0);
+            to = std::min(to, std::ceil(b + cx - 0.5) + 2.0);
+        };
+        narrow(dy * s + offX, c, w);
+        narrow(dy * c + offY, -s, h);
         const std::size_t base = static_cast<std::size_t>(py) * kW;
-        for (int px = x0; px < x1; ++px) {
+        for (int px = static_cast<int>(from); px < static_cast<int>(to); ++px) {
             const double dx = (px + 0.5) - cx;
             // Turn the pixel centre back by the angle into the rectangle's own frame.
             const double lx = dx * c + dy * s + offX;
             const double ly = dy * c - dx * s + offY;
             if (!(lx >= 0.0 && lx < w && ly >= 0.0 && ly < h)) continue;
-            const int tx = TexelAt(lx, 0.0, w, q.src.x, q.src.w, tex.Width());
-            const int ty = TexelAt(ly, 0.0, h, q.src.y, q.src.h, tex.Height());
-            if (tx < 0 || ty < 0) continue;
-            shade(tex.Pixels()[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.Width()) +
-                               static_cast<std::size_t>(tx)],
-                  frame.color[base + static_cast<std::size_t>(px)], frame.depth[base + static_cast<std::size_t>(px)]);
+            const double u = q.src.x + lx * stepU, v = q.src.y + ly * stepV;
+            if (!(u >= 0.0 && u < texW && v >= 0.0 && v < texH)) continue;
+            // Both are not negative here, so truncation is the floor.
+            const std::size_t texel = static_cast<std::size_t>(v) * static_cast<std::size_t>(tex.Width()) +
+                                      static_cast<std::size_t>(u);
+            const std::size_t at = base + static_cast<std::size_t>(px);
+            ShadePixel(shading, tex.Pixels()[texel], frame.color[at], frame.depth[at]);
         }
     }
 }
