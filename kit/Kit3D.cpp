@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-// The software renderer draws in client pixels with the origin at the top left: the one 2D
-// view the game sets (mode 1, centre 320, 240). The view's values are kept for the
-// renderer's sprite calls to read.
+// The software renderer always draws in client pixels with the origin at the top left, which
+// is the one view the game sets (mode 1 around 320, 240); the call records the view and
+// changes no drawing.
 void Kit3D::Set2DView(int mode, float centerX, float centerY, float depthRange) {
     kit::View2D& view = kit::Core().view;
     view.mode = mode;
