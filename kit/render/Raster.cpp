@@ -232,12 +232,16 @@ void DrawStraight(const Quad& q, const CTexture& tex, FrameBuffer& frame, const 
     if (!contiguous) gathered.resize(static_cast<std::size_t>(count));
 
     const Shading shading = ShadingOf(q, states);
+    int gatheredRow = -1;  // a stretched quad samples the same texel row for several pixel rows
     for (int py = rws.first; py < rws.last; ++py) {
         const int ty = rows[static_cast<std::size_t>(py - y0)];
         const std::uint32_t* row = tex.Pixels() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.Width());
         const std::uint32_t* texels = row + texelColumn[0];
         if (!contiguous) {
-            for (int i = 0; i < count; ++i) gathered[static_cast<std::size_t>(i)] = row[texelColumn[i]];
+            if (ty != gatheredRow) {
+                for (int i = 0; i < count; ++i) gathered[static_cast<std::size_t>(i)] = row[texelColumn[i]];
+                gatheredRow = ty;
+            }
             texels = gathered.data();
         }
         const std::size_t at = static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(cols.first);

@@ -23,8 +23,9 @@ void LogLoadFailure(std::string_view reason) {
 }  // namespace
 
 std::map<std::string, CTexture*>& CTexture::Shared() {
-    static std::map<std::string, CTexture*> shared;
-    return shared;
+    // Never destroyed: textures still held at exit stay reachable until the process ends.
+    static auto* shared = new std::map<std::string, CTexture*>;
+    return *shared;
 }
 
 CTexture::CTexture(int width, int height, std::vector<std::uint32_t> argb)

@@ -204,12 +204,21 @@ std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryNam
         if (outHeight) *outHeight = height;
         if (outFormat) *outFormat = format;
         const std::size_t size = UnpackedSize(width, height, format);
-        if (size == 0 || outPixels.empty()) return size;
+        if (size == 0) return 0;
+        // The entry's data must be there, and a packed stream able to unpack to the size,
+        // before anyone allocates for it.
+        const std::uint32_t left = StreamSize(stream.get()) - TellStream(stream.get());
+        if (IsPacked(format)) {
+            if (stored <= 0 || static_cast<std::uint32_t>(stored) > left ||
+                size > LzssMaxUnpackedSize(static_cast<std::uint64_t>(stored)))
+                return 0;
+        } else if (size > left) {
+            return 0;
+        }
+        if (outPixels.empty()) return size;
         if (outPixels.size() < size) return 0;
 
         if (IsPacked(format)) {
-            const std::uint32_t left = StreamSize(stream.get()) - TellStream(stream.get());
-            if (stored <= 0 || static_cast<std::uint32_t>(stored) > left) return 0;
             std::vector<std::uint8_t> packed(static_cast<std::size_t>(stored));
             if (ReadStream(stream.get(), static_cast<std::uint32_t>(stored), packed.data()) != packed.size()) return 0;
             if (!DecodeLzss(packed, outPixels.first(size))) return 0;

@@ -49,8 +49,9 @@ public:
 
     // Finds the first entry named entryName (ASCII letter case ignored) in the archive found
     // through the data lookup. Reports width, height and format (each optional) and returns
-    // the unpacked size, 0 when the entry cannot be had. With a pixel buffer of at least the
-    // unpacked size the pixels go there, unpacked; a buffer that is too small is refused.
+    // the unpacked size, 0 when the entry cannot be had (its data missing from the file, or
+    // too short to unpack to its size). With a pixel buffer of at least the unpacked size the
+    // pixels go there, unpacked; a buffer that is too small is refused.
     static std::size_t ReadEntry(std::string_view file, std::string_view entryName, std::int32_t* outWidth,
                                  std::int32_t* outHeight, std::span<std::uint8_t> outPixels,
                                  std::int32_t* outFormat);

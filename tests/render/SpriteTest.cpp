@@ -110,6 +110,45 @@ TEST(Sprite2D, ModulatesAndBlends) {
     }
 }
 
+// Runs of pixels are shaded four at a time; each must come out exactly as when the pixel is
+// drawn alone.
+TEST(Sprite2D, RunsShadeLikeSinglePixels) {
+    const std::uint32_t texels[11] = {0xFF102030u, 0x80FFFFFFu, 0x00FFFFFFu, 0x01FF0000u, 0xFEFFFFFFu, 0x7F00FF80u,
+                                      0xFFFFFFFFu, 0x00000000u, 0xC0123456u, 0x40FEDCBAu, 0xFF000000u};
+    struct Config {
+        int blending;
+        bool alphaTest, depth;
+        std::uint32_t colour;
+    } configs[] = {
+        {0, false, false, kWhite}, {0, true, false, 0x80FF8040u}, {1, true, false, kWhite},
+        {1, false, true, 0xC0A0B0C0u}, {2, true, false, kWhite}, {2, false, true, 0x7FFFFFFFu},
+        {1, true, true, 0x00FFFFFFu},
+    };
+    for (const Config& c : configs) {
+        ResetFrame();
+        auto& st = kit::States();
+        st.blending = c.blending;
+        st.alphaTest = c.alphaTest;
+        st.zTest = st.zWrite = c.depth;
+        auto& frame = kit::Frame();
+        for (int x = 0; x < 11; ++x)
+            for (int y = 0; y < 2; ++y) {
+                const auto at = static_cast<std::size_t>(y * 640 + x);
+                frame.color[at] = 0xFF000000u | static_cast<std::uint32_t>(x * 0x151515 + 0x0A3050);
+                frame.depth[at] = (x % 3 == 0) ? 5.0f : 50.0f;
+            }
+        Batch b(MakeTexture(11, 1, [&](int x, int) { return texels[x]; }));
+        b.Quad({0, 0, 11, 1}, {0, 0, 11, 1}, c.colour, 10.0f);
+        for (int x = 0; x < 11; ++x)
+            b.Quad({static_cast<float>(x), 1, 1, 1}, {static_cast<float>(x), 0, 1, 1}, c.colour, 10.0f);
+        b.Draw();
+        for (int x = 0; x < 11; ++x) {
+            EXPECT_EQ(Pixel(x, 0), Pixel(x, 1)) << "blending " << c.blending << " x " << x;
+            EXPECT_EQ(kit::test::Depth(x, 0), kit::test::Depth(x, 1)) << "blending " << c.blending << " x " << x;
+        }
+    }
+}
+
 TEST(Sprite2D, AlphaTestAndDepth) {
     ResetFrame(0xFF000000u);
     auto& st = kit::States();
