@@ -218,7 +218,9 @@ TEST(GlyphSheetFont, RefusesTextsNeedingMoreThan31Sheets) {
         font.maxWidth = font.maxHeight = 32;
         FakeRasterizer raster(16, 18);
         EXPECT_EQ(font.BuildFromFont(text(count), raster, true), fits) << count;
-        if (fits) EXPECT_EQ(font.SheetCount(), 31);
+        if (fits) {
+            EXPECT_EQ(font.SheetCount(), 31);
+        }
     }
     // A glyph wider than a sheet can never be placed.
     RecordingFont font;

@@ -35,11 +35,8 @@ protected:
 // Writes "font.lfd" drawn from the system gothic face at 16 pixels, its sheets both as
 // "<name>.tga" files and as entries of "fonts.lag".
 void WriteLfdFont(const std::string& characters) {
-    CFont* face = CFont::Create(kGothic, 16, false, false);
-    ASSERT_NE(face, nullptr);
     std::string error;
-    const auto font = BuildLfdFont(*face, characters, "font", true, &error);
-    CFont::Release(face);
+    const auto font = BuildLfdFontFromFace(kGothic, 16, false, characters, "font", &error);
     ASSERT_TRUE(font.has_value()) << error;
     const auto lfd = EncodeLfd(*font, &error);
     ASSERT_TRUE(lfd.has_value()) << error;

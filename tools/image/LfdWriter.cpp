@@ -1,5 +1,6 @@
 #include "tools/image/LfdWriter.h"
 
+#include "kit/render/Font.h"
 #include "tools/pack/ByteWriter.h"
 
 namespace {
@@ -83,4 +84,17 @@ std::optional<LfdFont> BuildLfdFont(GlyphRasterizer& rasterizer, std::string_vie
     out.codeMap = font.CodeMap();
     out.records.assign(font.Records().begin(), font.Records().begin() + font.GlyphCount());
     return out;
+}
+
+std::optional<LfdFont> BuildLfdFontFromFace(std::string_view sjisFace, int size, bool bold,
+                                            std::string_view sjisCharacters, std::string_view sheetPrefix,
+                                            std::string* error) {
+    CFont* face = CFont::Create(sjisFace, size, false, bold);
+    if (!face) {
+        if (error) *error = "no usable font face at this size";
+        return std::nullopt;
+    }
+    auto font = BuildLfdFont(*face, sjisCharacters, sheetPrefix, true, error);
+    CFont::Release(face);
+    return font;
 }

@@ -29,3 +29,8 @@ std::optional<std::vector<std::uint8_t>> EncodeLfd(const LfdFont& font, std::str
 // sheetPrefix followed by the sheet number ("font0", "font1", ...).
 std::optional<LfdFont> BuildLfdFont(GlyphRasterizer& font, std::string_view sjisCharacters,
                                     std::string_view sheetPrefix, bool antialias, std::string* error);
+
+// The same with a system face named in Shift-JIS (matched as the game's run-time fonts are).
+std::optional<LfdFont> BuildLfdFontFromFace(std::string_view sjisFace, int size, bool bold,
+                                            std::string_view sjisCharacters, std::string_view sheetPrefix,
+                                            std::string* error);
