@@ -111,10 +111,18 @@ TEST(Sprite2D, ModulatesAndBlends) {
 }
 
 // Runs of pixels are shaded four at a time; each must come out exactly as when the pixel is
-// drawn alone.
+// drawn alone. Texels, backgrounds and depths are spread by a fixed sequence.
 TEST(Sprite2D, RunsShadeLikeSinglePixels) {
-    const std::uint32_t texels[11] = {0xFF102030u, 0x80FFFFFFu, 0x00FFFFFFu, 0x01FF0000u, 0xFEFFFFFFu, 0x7F00FF80u,
-                                      0xFFFFFFFFu, 0x00000000u, 0xC0123456u, 0x40FEDCBAu, 0xFF000000u};
+    constexpr int kRun = 203;  // not a multiple of four: the tail is shaded one by one
+    std::uint32_t seed = 1;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<std::uint32_t> texels(kRun), background(kRun);
+    for (int x = 0; x < kRun; ++x) {
+        texels[static_cast<std::size_t>(x)] = next();
+        background[static_cast<std::size_t>(x)] = next() | 0xFF000000u;
+    }
+    texels[3] &= 0x00FFFFFFu;  // a few fully transparent and opaque texels for certain
+    texels[7] |= 0xFF000000u;
     struct Config {
         int blending;
         bool alphaTest, depth;
@@ -131,20 +139,20 @@ TEST(Sprite2D, RunsShadeLikeSinglePixels) {
         st.alphaTest = c.alphaTest;
         st.zTest = st.zWrite = c.depth;
         auto& frame = kit::Frame();
-        for (int x = 0; x < 11; ++x)
+        for (int x = 0; x < kRun; ++x)
             for (int y = 0; y < 2; ++y) {
                 const auto at = static_cast<std::size_t>(y * 640 + x);
-                frame.color[at] = 0xFF000000u | static_cast<std::uint32_t>(x * 0x151515 + 0x0A3050);
+                frame.color[at] = background[static_cast<std::size_t>(x)];
                 frame.depth[at] = (x % 3 == 0) ? 5.0f : 50.0f;
             }
-        Batch b(MakeTexture(11, 1, [&](int x, int) { return texels[x]; }));
-        b.Quad({0, 0, 11, 1}, {0, 0, 11, 1}, c.colour, 10.0f);
-        for (int x = 0; x < 11; ++x)
+        Batch b(MakeTexture(kRun, 1, [&](int x, int) { return texels[static_cast<std::size_t>(x)]; }));
+        b.Quad({0, 0, kRun, 1}, {0, 0, kRun, 1}, c.colour, 10.0f);
+        for (int x = 0; x < kRun; ++x)
             b.Quad({static_cast<float>(x), 1, 1, 1}, {static_cast<float>(x), 0, 1, 1}, c.colour, 10.0f);
         b.Draw();
-        for (int x = 0; x < 11; ++x) {
-            EXPECT_EQ(Pixel(x, 0), Pixel(x, 1)) << "blending " << c.blending << " x " << x;
-            EXPECT_EQ(kit::test::Depth(x, 0), kit::test::Depth(x, 1)) << "blending " << c.blending << " x " << x;
+        for (int x = 0; x < kRun; ++x) {
+            ASSERT_EQ(Pixel(x, 0), Pixel(x, 1)) << "blending " << c.blending << " x " << x;
+            ASSERT_EQ(kit::test::Depth(x, 0), kit::test::Depth(x, 1)) << "blending " << c.blending << " x " << x;
         }
     }
 }
