@@ -89,6 +89,7 @@ bool GlyphSheetFont::ParseLfd(std::span<const std::uint8_t> image, std::string_v
 }
 
 bool GlyphSheetFont::BuildFromFont(std::string_view text, GlyphRasterizer& font, bool antialias) {
+    text = text.substr(0, text.find('\0'));  // texts end at their terminator
     Clear();
     antialias_ = antialias;
     const int size = font.FontSize();
@@ -177,6 +178,7 @@ bool GlyphSheetFont::FindGlyph(std::string_view text, int* outA, int* outCellWid
 
 void GlyphSheetFont::LayOutText(std::string_view text, float x, float y, int spacing, bool halfWidth,
                                 const std::function<void(const GlyphRecord&, float, float)>& place) const {
+    text = text.substr(0, text.find('\0'));  // texts end at their terminator
     const float advance = static_cast<float>(fontSize_ + spacing);
     float penX = x, penY = y;
     while (!text.empty()) {

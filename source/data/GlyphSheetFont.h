@@ -77,8 +77,8 @@ public:
     // loaded stays empty. False (and the font unchanged) for a malformed image: wrong magic,
     // more than 32 sheets, names or records that run past its end.
     bool ParseLfd(std::span<const std::uint8_t> image, std::string_view sheetSource, int textureFormat);
-    // Draws the characters of text with the font onto new sheets, one glyph per distinct
-    // character. False when the font cannot be used or the text needs more than 31 sheets.
+    // Draws the characters of text (up to its first NUL) with the font onto new sheets, one
+    // glyph per distinct character. False when the font cannot be used or the text needs more than 31 sheets.
     bool BuildFromFont(std::string_view text, GlyphRasterizer& font, bool antialias);
 
     // The record of a Shift-JIS code, or null when it has no glyph.
@@ -100,7 +100,7 @@ public:
     // size + spacing. 8 moves the pen back one advance, 9 forward four, 10 and 13 return it
     // to x one font size lower, a space moves it half an advance, a character without a glyph
     // one advance, a glyph one advance (half when halfWidth is set and the code is one byte).
-    // A lead byte cut off at the end of the text is dropped.
+    // The text ends at its first NUL; a lead byte cut off at its end is dropped.
     void LayOutText(std::string_view text, float x, float y, int spacing, bool halfWidth,
                     const std::function<void(const GlyphRecord&, float, float)>& place) const;
 

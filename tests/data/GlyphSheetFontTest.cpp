@@ -245,7 +245,7 @@ TEST(GlyphSheetFont, PenRules) {
 
     using Placed = std::vector<std::tuple<int, float, float>>;  // record left, x, y
     struct Case {
-        const char* text;
+        std::string_view text;
         int spacing;
         bool halfWidth;
         Placed expected;
@@ -258,6 +258,7 @@ TEST(GlyphSheetFont, PenRules) {
         {"A\r\nB", 0, false, {{0, 101, 50}, {8, 99, 70}}},
         {"CA", 0, false, {{0, 111, 50}}},
         {"A\x82", 0, false, {{0, 101, 50}}},
+        {std::string_view("A\0B", 3), 0, false, {{0, 101, 50}}},
         {"\x82\xA0" "A", 0, false, {{16, 100, 50}, {0, 111, 50}}},
         {"AB", 2, false, {{0, 101, 50}, {8, 111, 50}}},
         {"AB", 0, true, {{0, 101, 50}, {8, 104, 50}}},
