@@ -50,6 +50,30 @@ void BM_FullScreenBlendedQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenBlendedQuad);
 
+// The same with the depth test and depth writes on, as every frame after the first story scene.
+void BM_FullScreenBlendedQuadWithDepth(benchmark::State& state) {
+    GameStates();
+    kit::States().zTest = kit::States().zWrite = true;
+    CTexture* tex = NoiseTexture(640, 480);
+    const kit::Quad quad{tex, {0, 0, 640, 480}, {0, 0, 640, 480}, 32767.0f, 0xFFFFFFFFu, 0, 0.0f, 0.0f};
+    for (auto _ : state) {
+        kit::Frame().Clear(0xFF000000u);
+        kit::DrawQuad(quad, kit::Frame(), kit::States());
+        benchmark::ClobberMemory();
+    }
+    CTexture::Release(tex);
+}
+BENCHMARK(BM_FullScreenBlendedQuadWithDepth);
+
+// A frame clear (colour and depth), to weigh the depth variant against.
+void BM_FrameClear(benchmark::State& state) {
+    for (auto _ : state) {
+        kit::Frame().Clear(0xFF000000u);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameClear);
+
 // The fade the scenes draw: a black quad stretched over the frame with a colour's alpha.
 void BM_FullScreenFade(benchmark::State& state) {
     GameStates();
