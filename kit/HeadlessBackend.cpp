@@ -4,7 +4,7 @@
 #include "Headless.h"
 #include "KitCore.h"
 #include "PngWriter.h"
-#include "render/TextConv.h"
+#include "source/data/TextConv.h"
 
 #include <cstdio>
 #include <fstream>
@@ -96,7 +96,7 @@ private:
         captions_.push_back(sjis);
         if (settings_.captureDir.empty()) return;
         std::ofstream log(settings_.captureDir + "/captions.txt", std::ios::app);
-        log << presented_ << ' ' << kit::SjisToUtf8(sjis) << '\n';
+        log << presented_ << ' ' << SjisToUtf8(sjis) << '\n';
     }
 
     headless::Settings settings_;

@@ -4,7 +4,6 @@
 #include "KitHooks.h"
 #include "KitInput.h"
 #include "render/FrameBuffer.h"
-#include "render/TextConv.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Trace.h"
 
-#include "render/TextConv.h"
+#include "source/data/TextConv.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,8 @@
 
 #include "editor/src/DialogRules.h"
 #include "editor/src/EditorTexts.h"
-#include "editor/src/SjisText.h"
+#include "source/data/ShiftJis.h"
+#include "source/data/TextConv.h"
 
 namespace editor {
 

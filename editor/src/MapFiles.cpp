@@ -2,7 +2,7 @@
 #include "editor/src/MapFiles.h"
 
 #include "editor/src/EditorTexts.h"
-#include "editor/src/SjisText.h"
+#include "source/data/ShiftJis.h"
 #include "source/mapfile/MapFile.h"
 
 namespace editor {

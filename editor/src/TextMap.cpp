@@ -1,9 +1,9 @@
 // Reading the text form of a map.
-#include <limits>
 #include <ostream>
 
 #include "editor/src/EditorTexts.h"
 #include "editor/src/MapFiles.h"
+#include "source/data/DecimalInt.h"
 
 namespace editor {
 namespace {
@@ -30,28 +30,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-// A whole token as a decimal int32 (optional sign, at least one digit, nothing else).
-std::optional<std::int32_t> ParseInt(std::string_view token) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (token[0] == '-' || token[0] == '+') {
-        negative = token[0] == '-';
-        i = 1;
-    }
-    if (i == token.size()) return std::nullopt;
-    std::int64_t magnitude = 0;
-    for (; i < token.size(); ++i) {
-        if (token[i] < '0' || token[i] > '9') return std::nullopt;
-        magnitude = magnitude * 10 + (token[i] - '0');
-        if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            return std::nullopt;
-        }
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 std::optional<LoadedMap> DecodeTextMap(std::string_view text) {
@@ -59,8 +37,8 @@ std::optional<LoadedMap> DecodeTextMap(std::string_view text) {
     const auto widthToken = tokens.Next();
     const auto heightToken = tokens.Next();
     if (!widthToken || !heightToken) return std::nullopt;
-    const auto width = ParseInt(*widthToken);
-    const auto height = ParseInt(*heightToken);
+    const auto width = ParseDecimalInt32(*widthToken);
+    const auto height = ParseDecimalInt32(*heightToken);
     if (!width || !height || !IsEditableMapSize(*width, *height)) return std::nullopt;
 
     LoadedMap map;
@@ -71,7 +49,7 @@ std::optional<LoadedMap> DecodeTextMap(std::string_view text) {
     const auto readValue = [&tokens]() -> std::optional<std::int32_t> {
         const auto token = tokens.Next();
         if (!token) return std::nullopt;
-        return ParseInt(*token).value_or(0);
+        return ParseDecimalInt32(*token).value_or(0);
     };
     for (LayerKey key : {kLargeLayer, kBlockLayer, kObjectLayer}) {
         auto& layer = map.layers[key];

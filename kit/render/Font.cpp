@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "kit/render/TextConv.h"
+#include "source/data/TextConv.h"
 
 struct CFont::Face {
     FT_Library library = nullptr;
@@ -25,7 +25,7 @@ struct CFont::Face {
 
     // Loads a character's outline with the synthesised styles; false when it has none.
     bool Load(std::uint16_t sjisCode) {
-        const char32_t cp = kit::SjisCharToUnicode(sjisCode);
+        const char32_t cp = SjisCharToUnicode(sjisCode);
         if (cp == 0) return false;
         if (FT_Load_Char(face, cp, FT_LOAD_NO_BITMAP) != 0) return false;
         if (slanted) FT_GlyphSlot_Oblique(face->glyph);
@@ -74,7 +74,7 @@ CFont::~CFont() = default;
 CFont* CFont::Create(std::string_view sjisFace, int height, bool italic, bool bold) {
     if (height <= 0 || height > 1024) return nullptr;
     Match match;
-    if (!MatchFace(kit::SjisToUtf8(sjisFace), italic, bold, match)) return nullptr;
+    if (!MatchFace(SjisToUtf8(sjisFace), italic, bold, match)) return nullptr;
     auto face = std::make_unique<Face>();
     if (FT_Init_FreeType(&face->library) != 0) return nullptr;
     if (FT_New_Face(face->library, match.file.c_str(), match.index, &face->face) != 0) return nullptr;

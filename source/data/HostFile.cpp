@@ -1,11 +1,11 @@
 #include "source/data/HostFile.h"
 
 #include "source/data/ShiftJis.h"
+#include "source/data/TextConv.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,23 +18,6 @@ bool IsAscii(std::string_view text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
-}
-
-// Code page 932 to UTF-8 (CP932 keeps 0x5C a backslash, unlike plain Shift_JIS).
-std::optional<std::string> Cp932ToUtf8(std::string_view text) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string in(text);
-    std::string out(in.size() * 3 + 4, '\0');
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -107,7 +90,7 @@ std::string HostPath(std::string_view sjisPath) {
     std::string path;
     if (IsAscii(sjisPath)) {
         path = sjisPath;
-    } else if (std::optional<std::string> utf8 = Cp932ToUtf8(sjisPath)) {
+    } else if (std::optional<std::string> utf8 = SjisToUtf8Exact(sjisPath)) {
         path = std::move(*utf8);
     } else {
         // Not valid code page 932: keep the bytes, still sparing trail bytes.

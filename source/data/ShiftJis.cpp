@@ -62,3 +62,14 @@ std::string NormalizePackPath(std::string_view source) {
         return c;
     });
 }
+
+std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = 0;
+    while (end < maxBytes) {
+        const std::size_t width = IsSjisLeadByte(static_cast<std::uint8_t>(text[end])) ? 2 : 1;
+        if (end + width > maxBytes) break;
+        end += width;
+    }
+    return text.substr(0, end);
+}

@@ -3,6 +3,7 @@
 // lead byte at the end of a text (or before a NUL) is taken as a one-byte character, so no
 // helper ever reads past the text it was given.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,3 +26,7 @@ std::string SjisReplaceChar(std::string_view source, char to, char from);
 // The text with 'a' to 'z' turned into 'A' to 'Z' and '/' into '\'; the two bytes of a
 // double-byte character are copied unchanged. Pack keys are taken over this form.
 std::string NormalizePackPath(std::string_view source);
+
+// The first bytes of a text, at most maxBytes of them, never ending in the lead byte of a
+// character that the cut would split.
+std::string_view CutSjis(std::string_view text, std::size_t maxBytes);

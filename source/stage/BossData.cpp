@@ -1,31 +1,11 @@
 #include "source/stage/BossData.h"
 
-#include <limits>
-
+#include "source/data/DecimalInt.h"
 #include "source/stage/StageFiles.h"
 
 namespace {
 
 bool IsSpace(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::optional<std::int32_t> ParseToken(std::span<const std::uint8_t> token) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (token[0] == '+' || token[0] == '-') {
-        negative = token[0] == '-';
-        i = 1;
-    }
-    if (i == token.size()) return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < token.size(); ++i) {
-        if (token[i] < '0' || token[i] > '9') return std::nullopt;
-        value = value * 10 + (token[i] - '0');
-        if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
@@ -37,7 +17,8 @@ std::vector<std::int32_t> ParseBossData(std::span<const std::uint8_t> bytes) {
         if (pos == bytes.size()) break;
         const std::size_t start = pos;
         while (pos < bytes.size() && !IsSpace(bytes[pos])) ++pos;
-        const auto value = ParseToken(bytes.subspan(start, pos - start));
+        const auto value = ParseDecimalInt32(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()) + start, pos - start));
         if (!value) break;
         values.push_back(*value);
     }

@@ -47,4 +47,11 @@ TEST(ShiftJis, NormalizeAndReplaceSpareTrailBytes) {
     EXPECT_EQ(SjisReplaceChar("a/b\x82\x2F", '\\', '/'), "a\\b\x82\x2F");
 }
 
+TEST(ShiftJis, CutsKeepWholeCharacters) {
+    const std::string text = "a\x83\x5c" "b";
+    const std::pair<std::size_t, std::string_view> cases[] = {
+        {10, text}, {4, text}, {3, "a\x83\x5c"}, {2, "a"}, {1, "a"}, {0, ""}};
+    for (const auto& [maxBytes, cut] : cases) EXPECT_EQ(CutSjis(text, maxBytes), cut) << maxBytes;
+}
+
 }  // namespace

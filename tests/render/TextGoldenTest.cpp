@@ -6,15 +6,13 @@
 #include "RenderFixtures.h"
 #include "kit/render/Font.h"
 #include "kit/render/FontSprite2D.h"
-#include "kit/render/TextConv.h"
+#include "source/data/TextConv.h"
 #include "tests/data/DataTestSupport.h"
 #include "tools/image/LagWriter.h"
 #include "tools/image/LfdWriter.h"
 #include "tools/image/TgaWriter.h"
 
 namespace {
-
-using kit::Utf8ToSjis;
 
 const std::string kGothic = Utf8ToSjis("ＭＳ ゴシック");
 

@@ -5,13 +5,13 @@
 #include "source/data/HostFile.h"
 #include "source/data/Lzss.h"
 #include "source/data/PackArchive.h"
+#include "source/data/TextConv.h"
 #include "tools/pack/LzssEncoder.h"
 #include "tools/pack/PackWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <iconv.h>
 #include <iostream>
 #include <optional>
 
@@ -20,26 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
-
-// A host file name (UTF-8) as the game names it: code page 932. ASCII stays as it is.
-std::optional<std::string> ToSjis(const std::string& utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return utf8;
-    }
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 4, '\0');
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;
@@ -139,7 +119,8 @@ int RunCreate(std::span<const std::string> args) {
             if (!name.empty()) name += '\\';
             name += part.string();
         }
-        const std::optional<std::string> sjis = ToSjis(name);
+        // A host file name (UTF-8) as the game names it: code page 932.
+        const std::optional<std::string> sjis = Utf8ToSjisExact(name);
         if (!sjis) return CommandError(Quoted(name) + " has no Shift-JIS form");
         inputs.push_back({*sjis, it->path()});
     }

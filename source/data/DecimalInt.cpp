@@ -1,0 +1,22 @@
+#include "source/data/DecimalInt.h"
+
+#include <limits>
+
+std::optional<std::int32_t> ParseDecimalInt32(std::string_view token) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) {
+        negative = token[0] == '-';
+        i = 1;
+    }
+    if (i == token.size()) return std::nullopt;
+    std::int64_t magnitude = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return std::nullopt;
+        magnitude = magnitude * 10 + (token[i] - '0');
+        if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
