@@ -3,37 +3,12 @@
 
 #include "editor/src/EditorTexts.h"
 #include "editor/src/MapFiles.h"
-#include "source/data/DecimalInt.h"
+#include "source/data/TextTokens.h"
 
 namespace editor {
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Whitespace-separated tokens of a text, never reading past its end.
-class Tokens {
-public:
-    explicit Tokens(std::string_view text) : text_(text) {}
-
-    std::optional<std::string_view> Next() {
-        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        if (pos_ == text_.size()) return std::nullopt;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-}  // namespace
 
 std::optional<LoadedMap> DecodeTextMap(std::string_view text) {
-    Tokens tokens(text);
+    TextTokens tokens(text);
     const auto widthToken = tokens.Next();
     const auto heightToken = tokens.Next();
     if (!widthToken || !heightToken) return std::nullopt;

@@ -1,24 +1,13 @@
 #include "source/stage/BossData.h"
 
-#include "source/data/DecimalInt.h"
+#include "source/data/TextTokens.h"
 #include "source/stage/StageFiles.h"
-
-namespace {
-
-bool IsSpace(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
 
 std::vector<std::int32_t> ParseBossData(std::span<const std::uint8_t> bytes) {
     std::vector<std::int32_t> values;
-    std::size_t pos = 0;
-    for (;;) {
-        while (pos < bytes.size() && IsSpace(bytes[pos])) ++pos;
-        if (pos == bytes.size()) break;
-        const std::size_t start = pos;
-        while (pos < bytes.size() && !IsSpace(bytes[pos])) ++pos;
-        const auto value = ParseDecimalInt32(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()) + start, pos - start));
+    TextTokens tokens(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    while (const auto token = tokens.Next()) {
+        const auto value = ParseDecimalInt32(*token);
         if (!value) break;
         values.push_back(*value);
     }

@@ -1,6 +1,20 @@
-#include "source/data/DecimalInt.h"
+#include "source/data/TextTokens.h"
 
 #include <limits>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::optional<std::string_view> TextTokens::Next() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    if (pos_ == text_.size()) return std::nullopt;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
+    return text_.substr(start, pos_ - start);
+}
 
 std::optional<std::int32_t> ParseDecimalInt32(std::string_view token) {
     std::size_t i = 0;
