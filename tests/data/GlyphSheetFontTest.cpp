@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "DataTestSupport.h"
+#include "LfdFixture.h"
 #include "tools/image/LfdWriter.h"
 #include "tools/pack/LzssEncoder.h"
 
@@ -68,20 +69,6 @@ TEST(GlyphSheetFont, CodeIndexes) {
         {0xFA40, 12317}, {0xFC4B, 12840}, {0xFC4E, 12843},  {0xFC4F, kNoGlyph}, {0xFD40, kNoGlyph},
     };
     for (const auto& [code, index] : cases) EXPECT_EQ(GlyphSheetFont::GlyphIndexOfCode(code), index) << std::hex << code;
-}
-
-LfdFont SmallLfd() {
-    LfdFont f;
-    f.fontSize = 16;
-    f.sheetWidth = 256;
-    f.sheetHeight = 128;
-    f.sheetNames = {"font0", "font1"};
-    f.codeMap.fill(kNoGlyph);
-    f.codeMap['A'] = 0;
-    f.codeMap[GlyphSheetFont::GlyphIndexOfCode(0x82A0)] = 1;
-    f.codeMap['B'] = 5;  // past the glyph count: no glyph
-    f.records = {GlyphRecord{0, -2, 10, -1, 1, 2, 11, 20}, GlyphRecord{1, 3, 18, 0, 20, 0, 38, 18}};
-    return f;
 }
 
 std::vector<std::uint8_t> Encode(const LfdFont& f) {

@@ -1,8 +1,8 @@
 #include "kit/render/Picture.h"
 #include "tools/image/LagWriter.h"
-#include "tools/image/LfdWriter.h"
 
 #include "DataTestSupport.h"
+#include "LfdFixture.h"
 #include "PackCliSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +32,7 @@ protected:
         ASSERT_TRUE(lag.has_value()) << error;
         WriteFile("sheet.lag", *lag);
 
-        LfdFont font;
-        font.fontSize = 16;
-        font.sheetWidth = 256;
-        font.sheetHeight = 128;
-        font.sheetNames = {"font0", "font1"};
-        font.codeMap.fill(kNoGlyph);
-        font.codeMap['A'] = 0;
-        font.codeMap[GlyphSheetFont::GlyphIndexOfCode(0x82A0)] = 1;
-        font.codeMap['B'] = 5;  // past the glyph count
-        font.records = {GlyphRecord{0, -2, 10, -1, 1, 2, 11, 20}, GlyphRecord{1, 3, 18, 0, 20, 0, 38, 18}};
-        const auto lfd = EncodeLfd(font, &error);
+        const auto lfd = EncodeLfd(SmallLfd(), &error);
         ASSERT_TRUE(lfd.has_value()) << error;
         WriteFile("font.lfd", *lfd);
     }
