@@ -1,4 +1,5 @@
 // Every cell code of every layer: what it creates and what the loader does with it.
+#include <array>
 #include <functional>
 #include <optional>
 #include <typeindex>
@@ -260,6 +261,22 @@ TEST_F(CellCodeTable, EnemiesSorvinAndBossesOfTheObjectLayer) {
             Moving(direction, vx, 0.0f)(e);
             EXPECT_EQ(e.walkSpeed, 0.5f);
             EXPECT_EQ(e.moved, 1);
+            EXPECT_EQ(e.frameTable, (std::array<int, 8>{0, 1, 2, 0, 1, 2, 0, 1}));
+        };
+    };
+    auto walking = [](int direction, float vx) {
+        return [=](const CEnemyBASE& e) {
+            Moving(direction, vx, 0.0f)(e);
+            EXPECT_EQ(e.walkSpeed, 1.0f);
+            EXPECT_EQ(e.vSpeed, 2.0f);
+        };
+    };
+    auto fairy = [](int direction, float vx, float vy) {
+        return [=](const CEnemyBASE& e) {
+            Moving(direction, vx, vy)(e);
+            EXPECT_EQ(e.walkSpeed, 1.0f);
+            EXPECT_EQ(e.vSpeed, 1.0f);
+            EXPECT_EQ(e.walking, 1);
         };
     };
     auto boss = [](int hp) { return [=](const CEnemyBASE& e) { EXPECT_EQ(e.hp, hp); }; };
@@ -280,14 +297,14 @@ TEST_F(CellCodeTable, EnemiesSorvinAndBossesOfTheObjectLayer) {
     const std::type_index walker = typeid(CEnemy), mushroom = typeid(CKinokoObj);
 
     const EnemyCase cases[] = {
-        {20, walker, 20, 0, 40, 38, 1, {}, Moving(6, 1.0f, 0.0f)},
-        {21, walker, 21, 0, 40, 38, 1, {}, Moving(6, 1.0f, 0.0f)},
-        {22, walker, 22, 1, 40, 38, 1, {}, Moving(6, 1.0f, 0.0f)},
-        {23, walker, 23, 1, 40, 38, 1, {}, Moving(6, 1.0f, 0.0f)},
-        {24, walker, 20, 0, 40, 38, 1, {}, Moving(4, -1.0f, 0.0f)},
-        {25, walker, 21, 0, 40, 38, 1, {}, Moving(4, -1.0f, 0.0f)},
-        {26, walker, 22, 1, 40, 38, 1, {}, Moving(4, -1.0f, 0.0f)},
-        {27, walker, 23, 1, 40, 38, 1, {}, Moving(4, -1.0f, 0.0f)},
+        {20, walker, 20, 0, 40, 38, 1, {}, walking(6, 1.0f)},
+        {21, walker, 21, 0, 40, 38, 1, {}, walking(6, 1.0f)},
+        {22, walker, 22, 1, 40, 38, 1, {}, walking(6, 1.0f)},
+        {23, walker, 23, 1, 40, 38, 1, {}, walking(6, 1.0f)},
+        {24, walker, 20, 0, 40, 38, 1, {}, walking(4, -1.0f)},
+        {25, walker, 21, 0, 40, 38, 1, {}, walking(4, -1.0f)},
+        {26, walker, 22, 1, 40, 38, 1, {}, walking(4, -1.0f)},
+        {27, walker, 23, 1, 40, 38, 1, {}, walking(4, -1.0f)},
         {31, mushroom, 39, 2, 40, 38, 1, {}, kinoko(0, 5, 0.0f)},
         {32, mushroom, 39, 2, 40, 38, 1, {}, kinoko(1, 4, -1.0f)},
         {33, mushroom, 39, 2, 40, 38, 1, {}, kinoko(2, 6, 1.0f)},
@@ -298,10 +315,10 @@ TEST_F(CellCodeTable, EnemiesSorvinAndBossesOfTheObjectLayer) {
         {42, typeid(CSorvinObj), 40, 4, 40, 78, 1, {}, sorvin(1, 4, -0.5f)},
         {43, typeid(CSorvinObj), 40, 4, 40, 78, 1, {}, sorvin(2, 6, 0.5f)},
         {44, typeid(CSorvinObj), 40, 4, 40, 78, 1, {}, sorvin(3, 8, 0.0f)},
-        {71, typeid(CYousei), 70, 70, 40, 38, 1, {}, Moving(6, 1.0f, 0.0f)},
-        {72, typeid(CYousei), 70, 70, 40, 38, 1, {}, Moving(4, -1.0f, 0.0f)},
-        {73, typeid(CYousei), 70, 70, 40, 38, 1, {}, Moving(8, 0.0f, -1.0f)},
-        {74, typeid(CYousei), 70, 70, 40, 38, 1, {}, Moving(2, 0.0f, 1.0f)},
+        {71, typeid(CYousei), 70, 70, 40, 38, 1, {}, fairy(6, 1.0f, 0.0f)},
+        {72, typeid(CYousei), 70, 70, 40, 38, 1, {}, fairy(4, -1.0f, 0.0f)},
+        {73, typeid(CYousei), 70, 70, 40, 38, 1, {}, fairy(8, 0.0f, -1.0f)},
+        {74, typeid(CYousei), 70, 70, 40, 38, 1, {}, fairy(2, 0.0f, 1.0f)},
         // Without a poison switch the poison flag is on, so both mists start active.
         {90, typeid(CPoisonMist), 90, 90, 40, 40, 1, {}, Moving(5, 0.0f, 0.0f)},
         {91, typeid(CPoisonMist), 91, 90, 40, 40, 1, {}, Moving(5, 0.0f, 0.0f)},
@@ -377,6 +394,12 @@ TEST_F(CellCodeTable, BossCompanionsStandBehindTheirBoss) {
         EXPECT_EQ(orb->width, 80);
         EXPECT_EQ(orb->height, 78);
         EXPECT_EQ(orb->vx, 1.5f);
+        EXPECT_EQ(orb->vy, 0.0f);
+        EXPECT_EQ(orb->walkSpeed, 1.5f);
+        EXPECT_EQ(orb->vSpeed, 2.0f);
+        EXPECT_EQ(orb->direction, 6);
+        EXPECT_EQ(orb->walking, 1);
+        EXPECT_EQ(orb->moved, 1);
         EXPECT_EQ(orb->active, 0);
     }
     for (std::size_t i = 11; i <= 20; ++i) {
@@ -386,6 +409,7 @@ TEST_F(CellCodeTable, BossCompanionsStandBehindTheirBoss) {
         EXPECT_EQ(charm->contactClass, 144);
         EXPECT_EQ(charm->width, 40);
         EXPECT_EQ(charm->height, 40);
+        EXPECT_EQ(charm->direction, 6);
         EXPECT_EQ(charm->active, 0);
     }
 }
