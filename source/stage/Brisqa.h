@@ -1,5 +1,6 @@
 #pragma once
-// Boss Brisqa (world 4), who charges at Nelet. Kinds 112 and 114 are its variants.
+// Boss Brisqa (world 4), who never moves by itself: Nelet pushes it. Kinds 112 and 114 are its
+// variants.
 
 #include "source/stage/Enemy.h"
 
