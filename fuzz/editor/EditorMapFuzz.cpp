@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "editor/src/MapDocument.h"
 #include "editor/src/MapFiles.h"
@@ -21,9 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (editor::LayerKey key : {editor::kObjectLayer, editor::kBlockLayer, editor::kLargeLayer}) {
         if (again.Layer(key) != doc.Layer(key)) std::abort();
     }
-    if (again.Settings() != doc.Settings() || again.DollNotSet() != doc.DollNotSet() ||
-        again.MapWidth() != doc.MapWidth() || again.MapHeight() != doc.MapHeight()) {
+    if (again.Settings() != doc.Settings() || again.MapWidth() != doc.MapWidth() ||
+        again.MapHeight() != doc.MapHeight()) {
         std::abort();
     }
+    // The file marks an unset start with 2400 in either value, so a text map's doll standing
+    // at 2400 comes back unset; any other start comes back as it was.
+    const bool dollNotSet = doc.DollNotSet() || doc.DollX() == 2400 || doc.DollY() == 2400;
+    if (again.DollNotSet() != dollNotSet) std::abort();
+    if (!dollNotSet && (again.DollX() != doc.DollX() || again.DollY() != doc.DollY())) std::abort();
+    const std::string& comment = doc.Comment();
+    if (again.Comment() != comment.substr(0, comment.find('\0'))) std::abort();
     return 0;
 }

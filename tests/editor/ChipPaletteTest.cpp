@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "editor/src/MapDocument.h"
 
@@ -42,6 +44,54 @@ TEST(ChipPalette, BuildsPlacesOnTheSheetGrid) {
     ASSERT_EQ(large.Entries().size(), 36u);
     EXPECT_EQ(large.Entries()[6 + 2], (PaletteEntry{81, 160, 80, kLargeLayer}));
     EXPECT_EQ(large.Entries()[35], (PaletteEntry{0, 400, 400, kLargeLayer}));
+}
+
+// Every place of a palette as "<layer><value>" (O object, B block, L large), "-" for a blank
+// place of the palette's own blank layer, one string per row.
+std::vector<std::string> PlaceRows(const ChipPalette& palette, std::int32_t blankLayer) {
+    const int n = palette.PlacesPerRow();
+    const int pitch = palette.Cell() * 2;
+    std::vector<std::string> rows(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < palette.Entries().size(); ++i) {
+        const PaletteEntry& entry = palette.Entries()[i];
+        const int column = static_cast<int>(i) % n;
+        const int row = static_cast<int>(i) / n;
+        EXPECT_EQ(std::make_pair(entry.chipX, entry.chipY), std::make_pair(column * pitch, row * pitch))
+            << "place " << i;
+        std::string& text = rows[static_cast<std::size_t>(row)];
+        if (column > 0) text += ' ';
+        if (entry.value == 0 && entry.layerKey == blankLayer) {
+            text += '-';
+        } else {
+            text += "OBL"[entry.layerKey] + std::to_string(entry.value);
+        }
+    }
+    return rows;
+}
+
+TEST(ChipPalette, EveryPlacePutsItsOwnChip) {
+    EXPECT_EQ(PlaceRows(Palette40(), kBlockLayer), (std::vector<std::string>{
+        "B2 B4 B6 B161 B8 B9 B141 B142 B202 B204 B206 -",
+        "B14 B13 B32 B38 B37 B36 B82 B92 B210 B208 - -",
+        "O1 O2 O3 O100 - - - - - - - -",
+        "B71 B72 B73 B74 B75 B76 B77 B78 - - - -",
+        "O26 O22 O27 O23 O24 O20 O25 O21 - - - -",
+        "B41 B42 B43 B44 O71 O72 O73 O74 - - - -",
+        "O34 O36 O35 O31 O33 O32 B182 B183 B184 B185 - -",
+        "B51 B131 - B16 - O91 - - - - - -",
+        "B114 B115 B116 B117 B112 B113 B118 B119 B171 - - -",
+        "B123 B124 B122 B125 B152 B153 O90 B221 B222 - - -",
+        "O12 O11 O41 O43 O42 - - - - - - -",
+        "O54 O64 O82 O112 O125 O126 O132 O146 - - - -",
+    }));
+    EXPECT_EQ(PlaceRows(Palette80(), kLargeLayer), (std::vector<std::string>{
+        "L1 L3 L5 L201 L203 L205",
+        "L12 L11 L81 L91 - -",
+        "L31 L35 L34 L33 L163 L164",
+        "L61 L62 L63 L15 - -",
+        "L192 L193 L194 L195 - -",
+        "- - - - - -",
+    }));
 }
 
 TEST(ChipPalette, RefusesASheetOrTableThatDoesNotFit) {

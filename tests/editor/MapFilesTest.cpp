@@ -359,9 +359,13 @@ TEST(MapOpen, ChoosesTheReaderByPathAndRenamesOnlyOnSuccess) {
 }
 
 TEST(MapFiles, DialogsAndDefaultExtension) {
+    EXPECT_EQ(OpenMapDialogTexts().filterName, "txt or binary files(*.txt,*.bin)");
     EXPECT_EQ(OpenMapDialogTexts().patterns, "*.txt;*.bin");
+    EXPECT_EQ(OpenMapDialogTexts().defaultExtension, "bin");
     EXPECT_TRUE(OpenMapDialogTexts().mustExist);
+    EXPECT_EQ(SaveMapDialogTexts().filterName, "binary files(*.bin)");
     EXPECT_EQ(SaveMapDialogTexts().patterns, "*.bin");
+    EXPECT_EQ(SaveMapDialogTexts().defaultExtension, "bin");
     EXPECT_FALSE(SaveMapDialogTexts().mustExist);
     struct Case { const char* path; const char* result; };
     for (const Case& c : {Case{"stage", "stage.bin"}, {"dir.d/stage", "dir.d/stage.bin"},
