@@ -2,6 +2,7 @@
 // The kit's input: the mouse block of the frame, the frame's buffered key events, the key
 // states and joystick 0. The kit refreshes all of them once per Kit::SyncFrame.
 
+#include <cstddef>
 #include <cstdint>
 
 enum MouseButtonState : std::int32_t {
@@ -31,6 +32,11 @@ struct MouseData {
     std::int32_t st_w;
 };
 static_assert(sizeof(MouseData) == 40, "the mouse block is 40 bytes");
+static_assert(offsetof(MouseData, w) == 8 && offsetof(MouseData, mx) == 12 && offsetof(MouseData, click_l) == 20 &&
+                  offsetof(MouseData, click_w) == 22 && offsetof(MouseData, dclick_l) == 23 &&
+                  offsetof(MouseData, dclick_w) == 25 && offsetof(MouseData, st_l) == 28 &&
+                  offsetof(MouseData, st_w) == 36,
+              "scripts read the mouse block by these offsets");
 
 // Joystick 0's state (136 bytes): axes from -32768 to 32767, X first and Y second, then
 // bytes per button (non-zero while pressed) from byte 120 on.

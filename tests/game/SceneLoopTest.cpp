@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "kit/render/FrameBuffer.h"
 #include "source/schedule/SceneLoop.h"
+#include "zql/schedule/Schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,30 @@ TEST(SceneLoop, TheDebugMenuSceneRunsAPassPerTurnUntilZIsHeld) {
     };
     EXPECT_EQ(Events(run), expected);
     EXPECT_EQ(ReturnToDebugMenu, 0);
+}
+
+// What the title's first update finds in the run list: the frame task, made on the system's
+// start, resident and immune to pause in phases 0 and 31; the scene's task, made on the
+// scene's run message, in the scene phase, in the group of that message and neither.
+TEST(SceneLoop, TheFrameTaskAndASceneTaskAsTheirProcessesRecordThem) {
+    struct Seen {
+        std::uint32_t mask;
+        std::int32_t priority, creationCode, group;
+        bool resident, pausable;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    RunGame("", {{SceneTitle, 1, SceneQuit, [&](int) {
+                      const auto* context = zql::schedule::GetDaemon()->Context();
+                      for (const auto* p = context->FirstProcess(); p != nullptr; p = p->NextInRun())
+                          seen.push_back({p->PhaseMask(), p->Priority(), p->CreationCode(), p->Group(),
+                                          p->IsResident(), p->IsPausable()});
+                  }}});
+    const std::vector<Seen> expected = {
+        {0x80000001u, 0, 2, 2, true, false},
+        {0x10000u, 0, 14, 14, false, true},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
