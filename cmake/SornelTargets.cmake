@@ -15,10 +15,15 @@ function(sornel_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Scratch folders (testing::TempDir) live in the build tree, so that test runs of several
+  # checkouts at once never share or remove each other's files.
+  set(tmp ${CMAKE_BINARY_DIR}/test-tmp)
+  file(MAKE_DIRECTORY ${tmp})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${tmp}")
 endfunction()
 
 # sornel_bench(NAME SOURCES a.cpp LIBS lib1)
