@@ -44,17 +44,17 @@ bool SameFormat(const Pcm& a, const Pcm& b) { return a.rate == b.rate && a.chann
 
 }  // namespace
 
-Pcm Tone(const ToneSpec& spec, int rate) {
+Pcm Tone(const ToneSpec& tone, int rate) {
     Pcm pcm{rate, 1, {}};
-    const int64_t frames = FrameCount(spec.seconds, rate);
+    const int64_t frames = FrameCount(tone.seconds, rate);
     const double total = double(frames) / rate;
-    const double endFrequency = spec.endFrequency > 0.0 ? spec.endFrequency : spec.frequency;
+    const double endFrequency = tone.endFrequency > 0.0 ? tone.endFrequency : tone.frequency;
     pcm.samples.reserve(size_t(frames));
     double phase = 0.0;
     for (int64_t n = 0; n < frames; ++n) {
         const double t = double(n) / rate;
-        const double frequency = spec.frequency + (endFrequency - spec.frequency) * (t / total);
-        pcm.samples.push_back(ToSample(spec.amplitude * WaveAt(spec.wave, phase) * EnvelopeAt(spec.envelope, t, total)));
+        const double frequency = tone.frequency + (endFrequency - tone.frequency) * (t / total);
+        pcm.samples.push_back(ToSample(tone.amplitude * WaveAt(tone.wave, phase) * EnvelopeAt(tone.envelope, t, total)));
         phase += frequency / rate;
         phase -= std::floor(phase);
     }
@@ -118,14 +118,14 @@ Pcm Melody(const std::vector<Note>& notes, double bpm, Wave wave, double amplitu
             parts.push_back(Pcm{rate, 1, std::vector<int16_t>(size_t(FrameCount(seconds, rate)), 0)});
             continue;
         }
-        ToneSpec spec;
-        spec.wave = wave;
-        spec.frequency = 440.0 * std::pow(2.0, (note.key - 69) / 12.0);
-        spec.seconds = seconds;
-        spec.amplitude = amplitude;
-        spec.envelope = envelope;
-        if (spec.envelope.release <= 0.0) spec.envelope.release = 0.005;
-        parts.push_back(Tone(spec, rate));
+        ToneSpec tone;
+        tone.wave = wave;
+        tone.frequency = 440.0 * std::pow(2.0, (note.key - 69) / 12.0);
+        tone.seconds = seconds;
+        tone.amplitude = amplitude;
+        tone.envelope = envelope;
+        if (tone.envelope.release <= 0.0) tone.envelope.release = 0.005;
+        parts.push_back(Tone(tone, rate));
     }
     Pcm pcm = Concat(parts);
     pcm.rate = rate;

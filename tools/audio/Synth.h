@@ -31,7 +31,7 @@ struct ToneSpec {
     Envelope envelope;
 };
 
-Pcm Tone(const ToneSpec& spec, int rate = 44100);
+Pcm Tone(const ToneSpec& tone, int rate = 44100);
 
 // White noise from a xorshift generator seeded with seed (0 counts as 1).
 Pcm Noise(double seconds, double amplitude, uint32_t seed, const Envelope& envelope, int rate = 44100);
