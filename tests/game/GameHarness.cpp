@@ -22,17 +22,6 @@ namespace gametest {
 
 namespace {
 
-// A mixer that is never there, so tests leave the machine's volume alone.
-class NoMixer final : public kit::SystemMixer {
-public:
-    bool Open() override { return false; }
-    bool IsOpen() const override { return false; }
-    bool FindVolume(std::int64_t&, std::int64_t&) override { return false; }
-    bool GetVolume(std::int64_t&) override { return false; }
-    bool SetVolume(std::int64_t) override { return false; }
-    void Close() override {}
-};
-
 // A scene that never ends would hang the run; no test needs this many updates.
 constexpr int kUpdateLimit = 2000;
 

@@ -4,6 +4,7 @@
 #include "source/data/PackSlots.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/MasterVolume.h"
+#include "tests/game/GameHarness.h"
 #include "tools/pack/PackWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class AbsentMixer final : public kit::SystemMixer {
-public:
-    bool Open() override { return false; }
-    bool IsOpen() const override { return false; }
-    bool FindVolume(std::int64_t&, std::int64_t&) override { return false; }
-    bool GetVolume(std::int64_t&) override { return false; }
-    bool SetVolume(std::int64_t) override { return false; }
-    void Close() override {}
-};
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
@@ -62,7 +53,7 @@ TEST(GameInit, SettingsForTheFrameAndTheSevenPackSlotsInOrder) {
     Kit::SetScreenInfo(320, 200, 0);
     Kit::SetFrameRate(30);
     Kit::SetUseOption(0);
-    SetSystemMixer(std::make_unique<AbsentMixer>());
+    SetSystemMixer(std::make_unique<gametest::NoMixer>());
     InitPackSlots();
     EXPECT_TRUE(GameInit()) << "a missing mixer changes nothing";
 
