@@ -28,6 +28,19 @@ std::array<PackSlot, kPackSlotCount> gSlots;
 // Names end at their terminator, as they would in a fixed text field.
 std::string_view UpToNul(std::string_view name) { return name.substr(0, name.find('\0')); }
 
+// True when the text's last character is a one-byte '\': a 0x5C trail byte belongs to its
+// double-byte character and separates nothing.
+bool EndsWithSeparator(std::string_view text) {
+    bool separator = false;
+    while (!text.empty()) {
+        std::uint16_t code = 0;
+        const int length = SjisNextChar(text, &code);
+        separator = code == '\\';
+        text.remove_prefix(static_cast<std::size_t>(length));
+    }
+    return separator;
+}
+
 constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
 
 void CloseArchive(PackSlot& slot) {
@@ -126,7 +139,7 @@ bool RegisterPack(int slot, std::string_view folder, std::string_view packFile) 
     std::lock_guard<std::mutex> hold(gLock);
     PackSlot& pack = gSlots[static_cast<std::size_t>(slot)];
     pack.folder = SjisReplaceChar(folder, '\\', '/');
-    if (!pack.folder.empty() && pack.folder.back() != '\\') pack.folder.push_back('\\');
+    if (!pack.folder.empty() && !EndsWithSeparator(pack.folder)) pack.folder.push_back('\\');
     pack.packFile = SjisReplaceChar(packFile, '\\', '/');
     CloseArchive(pack);
 

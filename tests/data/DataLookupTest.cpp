@@ -233,6 +233,14 @@ TEST_F(DataLookup, ShiftJisNamesMeetUtf8HostNames) {
     std::string path;
     ASSERT_TRUE(ResolvePath(&path, "\x95\x5C/\x95\x5C.TXT"));
     EXPECT_EQ(path, "data\\\x95\x5C/\x95\x5C.TXT");
+
+    // A folder ending in that character still gets its separator before the name.
+    WriteFile("data/\u8868/inner.txt", "inner");
+    RegisterPack(1, "data/\x95\x5C", "");
+    ASSERT_TRUE(ResolvePath(&path, "inner.txt"));
+    EXPECT_EQ(path, "data\\\x95\x5C\\inner.txt");
+    ASSERT_TRUE(LoadFile("inner.txt", &buffer));
+    EXPECT_EQ(Text(buffer), "inner");
 }
 
 TEST_F(DataLookup, ReleaseKeepsFoldersAndDropsArchives) {

@@ -78,6 +78,27 @@ std::vector<std::uint8_t> Encode(const LfdFont& f) {
     return bytes.value_or(std::vector<std::uint8_t>{});
 }
 
+TEST(GlyphSheetFont, LfdFileLayout) {
+    const std::vector<std::uint8_t> bytes = Encode(SmallLfd());
+    const auto u16 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    ASSERT_EQ(bytes.size(), 12u + 25688u + 2 * 32 + 2 * 12);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("LFD\0", 4));
+    EXPECT_EQ(bytes[4], 16) << "font size";
+    EXPECT_EQ(bytes[5], 2) << "sheet count";
+    EXPECT_EQ(u16(6), 256) << "sheet width";
+    EXPECT_EQ(u16(8), 128) << "sheet height";
+    EXPECT_EQ(u16(10), 2) << "glyph count";
+    EXPECT_EQ(u16(12 + 2 * 'A'), 0) << "code map by code index";
+    EXPECT_EQ(u16(12 + 2 * 'C'), 0xFFFF);
+    EXPECT_EQ(u16(12 + 2 * GlyphSheetFont::GlyphIndexOfCode(0x82A0)), 1);
+    EXPECT_EQ(std::string(bytes.begin() + 25700, bytes.begin() + 25732), "font0" + std::string(27, '\0'));
+    EXPECT_EQ(std::string(bytes.begin() + 25732, bytes.begin() + 25737), "font1");
+    // The second record: sheet, A, cell width, C, then left, top, right, bottom.
+    const std::size_t record = 25700 + 64 + 12;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(record), bytes.end()),
+              (std::vector<std::uint8_t>{1, 3, 18, 0, 20, 0, 0, 0, 38, 0, 18, 0}));
+}
+
 TEST(GlyphSheetFont, ReadsAnLfdImage) {
     RecordingFont font;
     ASSERT_TRUE(font.ParseLfd(Encode(SmallLfd()), ".tga", 14));

@@ -207,14 +207,20 @@ TEST_F(LagArchive, RefusesMalformedArchives) {
     WriteFile("magic.lag", "LAX\0\0\0\0\0");
     LagImage image;
     EXPECT_STREQ(image.LoadAsDds("magic.lag", "pic"), kLagLoadError);
-    // The magic ignores letter case.
+    // The magic ignores letter case; width comes before height in the entry header.
     std::vector<std::uint8_t> bytes = {'l', 'a', 'g', 0, 0, 0, 0, 0};
     ByteWriter w;
-    header(w, "pic", 1, 1, 1, 4);
+    header(w, "pic", 2, 1, 1, 8);
     w.U32(0x04030201);
+    w.U32(0x08070605);
     bytes.insert(bytes.end(), w.Bytes().begin(), w.Bytes().end());
     WriteFile("case.lag", bytes);
     EXPECT_EQ(image.LoadAsDds("case.lag", "pic"), nullptr);
+    std::int32_t width = 0, height = 0;
+    image.GetSize(&width, &height);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+    EXPECT_EQ(DdsPixels(image), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 // Archives inside a pack are read through the data lookup.

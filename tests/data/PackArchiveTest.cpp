@@ -84,6 +84,14 @@ std::optional<std::vector<PackEntry>> Parse(const std::vector<std::uint8_t>& fil
 TEST(PackDirectory, RefusesWhatDoesNotFitTheFile) {
     const PackEntry one{1, 0, 88, 4};
     EXPECT_TRUE(Parse(Archive(1, {one}, 4)).has_value());
+    // Each field at its own place: key at 64, reserved at 68, offset at 72, size at 76.
+    const auto fields = Parse(Archive(1, {{0xA1B2C3D4, 0x0BADF00D, 89, 3}}, 4));
+    ASSERT_TRUE(fields.has_value());
+    ASSERT_EQ(fields->size(), 1u);
+    EXPECT_EQ(fields->front().key, 0xA1B2C3D4u);
+    EXPECT_EQ(fields->front().reserved, 0x0BADF00Du);
+    EXPECT_EQ(fields->front().offset, 89u);
+    EXPECT_EQ(fields->front().size, 3u);
     EXPECT_TRUE(Parse(Archive(0, {}, 0)).has_value()) << "an empty archive is an archive";
     EXPECT_TRUE(Parse(Archive(1, {{1, 0, 92, 0}}, 4)).has_value()) << "an empty entry at the very end";
 
