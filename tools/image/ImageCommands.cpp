@@ -23,7 +23,7 @@ const ToolCommand kCommands[] = {
 int LagList(std::span<const std::string> args) {
     if (args.size() != 1) return UsageError(kCommands[0]);
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(args[0], bytes)) return CommandError("cannot read " + args[0]);
+    if (!ReadFileBytes(args[0], bytes)) return 1;
     ByteCursor cur(bytes);
     std::span<const std::uint8_t> magic;
     if (!cur.Bytes(kLagFileHeaderSize, magic) || (magic[0] | 0x20) != 'l' || (magic[1] | 0x20) != 'a' ||
@@ -82,7 +82,7 @@ private:
 int LfdInfo(std::span<const std::string> args) {
     if (args.size() != 1) return UsageError(kCommands[2]);
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(args[0], bytes)) return CommandError("cannot read " + args[0]);
+    if (!ReadFileBytes(args[0], bytes)) return 1;
     LfdReport font;
     if (!font.ParseLfd(bytes, ".tga", 0)) return CommandError(args[0] + " is not a well-formed LFD font");
     int mapped = 0, broken = 0;
