@@ -7,7 +7,7 @@ std::vector<std::uint8_t> EncodeTga(const kit::Picture& picture) {
     out.U8(0);   // no image id
     out.U8(0);   // no colour map
     out.U8(2);   // uncompressed true colour
-    out.Zeros(5);  // colour map specification
+    out.Zeros(5);  // colour map fields (none)
     out.U16(0);  // origin
     out.U16(0);
     out.U16(static_cast<std::uint16_t>(picture.width));
