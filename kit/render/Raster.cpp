@@ -288,6 +288,8 @@ void DrawTurned(const Quad& q, const CTexture& tex, FrameBuffer& frame, const Re
         };
         narrow(dy * s + offX, c, w);
         narrow(dy * c + offY, -s, h);
+        // A quad far off the frame narrows the row to nothing, possibly beyond int range.
+        if (!(from < to)) continue;
         const std::size_t base = static_cast<std::size_t>(py) * kW;
         for (int px = static_cast<int>(from); px < static_cast<int>(to); ++px) {
             const double dx = (px + 0.5) - cx;

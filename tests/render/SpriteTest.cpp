@@ -225,6 +225,16 @@ TEST(Sprite2D, TurnsClockwiseAboutTheCentre) {
             EXPECT_EQ(Pixel(10 + x, 10 + y), 0xFF000000u | static_cast<std::uint32_t>((3 - x) * 64 + (1 - y)));
 }
 
+// A turned quad billions of pixels away, on rows of the frame, draws nothing.
+TEST(Sprite2D, TurnedQuadFarOffTheFrameDrawsNothing) {
+    ResetFrame();
+    Batch b(Solid(kWhite));
+    for (float x : {3e9f, -3e9f})
+        CSprite2D::DrawRectRotated(b.sprite, {x, 100, 10, 10}, 0.0f, {0, 0, 1, 1}, kWhite, 1, 1, 0.0f, 0.0f);
+    b.Draw();
+    for (std::uint32_t px : kit::Frame().color) ASSERT_EQ(px, 0xFF000000u);
+}
+
 TEST(Sprite2D, BatchGrowsAndKeepsOrder) {
     ResetFrame();
     {
