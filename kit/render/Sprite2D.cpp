@@ -7,7 +7,8 @@
 
 bool CPrimitive2D::Resize(CPrimitive2D* primitive, int vertices) {
     if (!primitive || vertices < 0) return false;
-    primitive->quads_.reserve(static_cast<std::size_t>(vertices / 6 + 1));
+    // The size is a hint, like a batch's capacity: the batch still grows past it.
+    primitive->quads_.reserve(static_cast<std::size_t>(std::min(vertices / 6 + 1, 65536)));
     return true;
 }
 

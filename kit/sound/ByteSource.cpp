@@ -14,7 +14,7 @@ size_t MemorySource::Read(void* destination, size_t count) {
 
 bool MemorySource::Seek(int64_t offset, Origin origin) {
     const int64_t base = origin == Origin::Begin ? 0 : origin == Origin::Current ? position_ : size_;
-    if ((offset < 0 && -offset > base) || (offset > 0 && offset > size_ - base)) return false;
+    if ((offset < 0 && offset < -base) || (offset > 0 && offset > size_ - base)) return false;
     position_ = base + offset;
     return true;
 }

@@ -121,3 +121,30 @@ TEST(OggCodec, SeekFrameIsSampleExact) {
 }
 
 }  // namespace
+
+// Seeks stay inside the bytes, whatever offset the decoder asks for.
+TEST(OggCodec, MemorySeeksStayInsideTheBytes) {
+    const std::uint8_t bytes[8] = {};
+    kit::sound::MemorySource source(bytes, sizeof bytes);
+    using Origin = kit::sound::ByteSource::Origin;
+    struct Case {
+        std::int64_t offset;
+        Origin origin;
+        bool ok;
+        std::int64_t position;
+    };
+    const Case cases[] = {
+        {3, Origin::Begin, true, 3},
+        {-3, Origin::Current, true, 0},
+        {-1, Origin::Current, false, 0},
+        {0, Origin::End, true, 8},
+        {1, Origin::End, false, 8},
+        {-8, Origin::End, true, 0},
+        {INT64_MIN, Origin::End, false, 0},
+        {INT64_MAX, Origin::Begin, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(source.Seek(c.offset, c.origin), c.ok) << c.offset;
+        EXPECT_EQ(source.Tell(), c.position) << c.offset;
+    }
+}
