@@ -24,18 +24,16 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
     wanted.userdata = device.get();
     SDL_AudioSpec got{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (id == 0 || got.freq <= 0) {
-        if (id != 0) SDL_CloseAudioDevice(id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
     device->id_ = id;
+    // A device that did not open (or opened at no rate) closes and quits audio once, in the
+    // destructor.
+    if (id == 0 || got.freq <= 0) return nullptr;
     device->rate_ = got.freq;
     return device;
 }
 
 AudioDevice::~AudioDevice() {
-    SDL_CloseAudioDevice(id_);
+    if (id_ != 0) SDL_CloseAudioDevice(id_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
