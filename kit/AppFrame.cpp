@@ -6,7 +6,7 @@
 #include "Kit.h"
 #include "KitCore.h"
 #include "Trace.h"
-#include "source/data/PackSlots.h"
+#include "formats/PackSlots.h"
 
 #include <charconv>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "Headless.h"
 #include "KitCore.h"
 #include "PngWriter.h"
-#include "source/data/TextConv.h"
+#include "formats/TextConv.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "KitCore.h"
 #include "SdlKeyMap.h"
 #include "render/FrameBuffer.h"
-#include "source/data/TextConv.h"
+#include "formats/TextConv.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "Trace.h"
 
-#include "source/data/TextConv.h"
+#include "formats/TextConv.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include "editor/src/MapDocument.h"
 #include "editor/src/MapFiles.h"
-#include "source/mapfile/MapFileIo.h"
+#include "formats/mapfile/MapFileIo.h"
 
 namespace editor {
 

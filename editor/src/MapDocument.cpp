@@ -5,8 +5,8 @@
 
 #include "editor/src/DialogRules.h"
 #include "editor/src/EditorTexts.h"
-#include "source/data/ShiftJis.h"
-#include "source/data/TextConv.h"
+#include "formats/ShiftJis.h"
+#include "formats/TextConv.h"
 
 namespace editor {
 

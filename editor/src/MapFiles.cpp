@@ -2,8 +2,8 @@
 #include "editor/src/MapFiles.h"
 
 #include "editor/src/EditorTexts.h"
-#include "source/data/ShiftJis.h"
-#include "source/mapfile/MapFile.h"
+#include "formats/ShiftJis.h"
+#include "formats/mapfile/MapFile.h"
 
 namespace editor {
 

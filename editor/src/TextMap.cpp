@@ -3,7 +3,7 @@
 
 #include "editor/src/EditorTexts.h"
 #include "editor/src/MapFiles.h"
-#include "source/data/TextTokens.h"
+#include "formats/TextTokens.h"
 
 namespace editor {
 

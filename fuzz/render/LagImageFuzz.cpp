@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "source/data/LagImage.h"
-#include "source/data/PackSlots.h"
+#include "formats/LagImage.h"
+#include "formats/PackSlots.h"
 
 namespace {
 

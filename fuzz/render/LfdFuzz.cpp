@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "source/data/GlyphSheetFont.h"
+#include "formats/GlyphSheetFont.h"
 
 namespace {
 

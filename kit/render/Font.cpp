@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "source/data/TextConv.h"
+#include "formats/TextConv.h"
 
 struct CFont::Face {
     FT_Library library = nullptr;

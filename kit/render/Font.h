@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "source/data/GlyphSheetFont.h"
+#include "formats/GlyphSheetFont.h"
 
 class CFont final : public GlyphRasterizer {
 public:

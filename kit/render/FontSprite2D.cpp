@@ -6,7 +6,7 @@
 #include "kit/render/Font.h"
 #include "kit/render/FrameBuffer.h"
 #include "kit/render/Texture.h"
-#include "source/data/DataLog.h"
+#include "formats/DataLog.h"
 
 CFontSprite2D::CFontSprite2D(int capacity, bool zSort) : zSort_(zSort) {
     quads_.reserve(static_cast<std::size_t>(std::clamp(capacity, 1, 65536)));

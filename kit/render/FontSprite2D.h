@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/render/Raster.h"
-#include "source/data/GlyphSheetFont.h"
+#include "formats/GlyphSheetFont.h"
 
 class CFont;
 class CTexture;

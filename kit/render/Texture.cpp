@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "kit/render/Picture.h"
-#include "source/data/DataLog.h"
-#include "source/data/LagImage.h"
-#include "source/data/PackSlots.h"
+#include "formats/DataLog.h"
+#include "formats/LagImage.h"
+#include "formats/PackSlots.h"
 
 namespace {
 

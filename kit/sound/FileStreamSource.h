@@ -3,7 +3,7 @@
 // pack archive read in place, bounded to the entry.
 
 #include "kit/sound/ByteSource.h"
-#include "source/data/FileStream.h"
+#include "formats/FileStream.h"
 
 namespace kit::sound {
 

@@ -9,7 +9,7 @@
 #include "kit/sound/FileStreamSource.h"
 #include "kit/sound/Mixer.h"
 #include "kit/sound/SoundSystem.h"
-#include "source/data/PackSlots.h"
+#include "formats/PackSlots.h"
 
 namespace kit::sound {
 namespace {

@@ -1,7 +1,7 @@
 #include "source/schedule/GameMain.h"
 
 #include "kit/Kit.h"
-#include "source/data/PackSlots.h"
+#include "formats/PackSlots.h"
 #include "source/schedule/MasterVolume.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/InputGlobals.h"

@@ -1,6 +1,6 @@
 #include "source/stage/BossData.h"
 
-#include "source/data/TextTokens.h"
+#include "formats/TextTokens.h"
 #include "source/stage/StageFiles.h"
 
 std::vector<std::int32_t> ParseBossData(std::span<const std::uint8_t> bytes) {

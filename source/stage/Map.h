@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "source/mapfile/MapFile.h"
+#include "formats/mapfile/MapFile.h"
 
 class CBaseMap {
 public:

@@ -1,6 +1,6 @@
 #include "source/stage/StageFiles.h"
 
-#include "source/data/HostFile.h"
+#include "formats/HostFile.h"
 
 std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path) {
     const int fd = OpenHostFile(path);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "source/data/TextConv.h"
+#include "formats/TextConv.h"
 
 namespace editor {
 namespace {

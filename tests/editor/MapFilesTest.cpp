@@ -8,7 +8,7 @@
 #include "editor/src/EditorTexts.h"
 #include "editor/src/MapDocument.h"
 #include "EditorTestSupport.h"
-#include "source/mapfile/MapFile.h"
+#include "formats/mapfile/MapFile.h"
 
 namespace editor {
 namespace {

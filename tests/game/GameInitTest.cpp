@@ -1,7 +1,7 @@
 #include "kit/Kit.h"
 #include "kit/KitCore.h"
 #include "kit/SystemMixer.h"
-#include "source/data/PackSlots.h"
+#include "formats/PackSlots.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/MasterVolume.h"
 #include "tests/game/GameHarness.h"

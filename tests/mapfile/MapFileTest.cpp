@@ -1,5 +1,5 @@
-#include "source/mapfile/MapFile.h"
-#include "source/mapfile/MapFileIo.h"
+#include "formats/mapfile/MapFile.h"
+#include "formats/mapfile/MapFileIo.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

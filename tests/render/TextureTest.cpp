@@ -2,7 +2,7 @@
 
 #include "kit/render/Picture.h"
 #include "kit/render/Texture.h"
-#include "tests/data/DataTestSupport.h"
+#include "tests/formats/DataTestSupport.h"
 #include "tools/image/LagWriter.h"
 #include "tools/image/TgaWriter.h"
 

@@ -14,7 +14,7 @@
 #include "kit/sound/FileStreamSource.h"
 #include "kit/sound/KitSound.h"
 #include "kit/sound/SoundSystem.h"
-#include "source/data/PackSlots.h"
+#include "formats/PackSlots.h"
 #include "tools/pack/PackWriter.h"
 
 namespace {

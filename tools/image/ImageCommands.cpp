@@ -3,9 +3,9 @@
 #include <string>
 
 #include "kit/render/Picture.h"
-#include "source/data/ByteCursor.h"
-#include "source/data/GlyphSheetFont.h"
-#include "source/data/LagImage.h"
+#include "formats/ByteCursor.h"
+#include "formats/GlyphSheetFont.h"
+#include "formats/LagImage.h"
 #include "tools/pack/ToolCommand.h"
 
 namespace {

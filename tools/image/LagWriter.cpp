@@ -1,6 +1,6 @@
 #include "tools/image/LagWriter.h"
 
-#include "source/data/LagImage.h"
+#include "formats/LagImage.h"
 #include "tools/pack/ByteWriter.h"
 #include "tools/pack/LzssEncoder.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/render/Picture.h"
-#include "source/data/GlyphSheetFont.h"
+#include "formats/GlyphSheetFont.h"
 
 struct LfdFont {
     int fontSize = 0;

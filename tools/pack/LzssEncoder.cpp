@@ -1,6 +1,6 @@
 #include "tools/pack/LzssEncoder.h"
 
-#include "source/data/Lzss.h"
+#include "formats/Lzss.h"
 #include "tools/pack/ByteWriter.h"
 
 #include <algorithm>

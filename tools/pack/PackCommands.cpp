@@ -1,11 +1,11 @@
 // create, list, extract, lzss, unlzss.
 #include "tools/pack/ToolCommand.h"
 
-#include "source/data/ByteCursor.h"
-#include "source/data/HostFile.h"
-#include "source/data/Lzss.h"
-#include "source/data/PackArchive.h"
-#include "source/data/TextConv.h"
+#include "formats/ByteCursor.h"
+#include "formats/HostFile.h"
+#include "formats/Lzss.h"
+#include "formats/PackArchive.h"
+#include "formats/TextConv.h"
 #include "tools/pack/LzssEncoder.h"
 #include "tools/pack/PackWriter.h"
 

@@ -1,6 +1,6 @@
 #include "tools/pack/PackWriter.h"
 
-#include "source/data/PackArchive.h"
+#include "formats/PackArchive.h"
 #include "tools/pack/ByteWriter.h"
 
 #include <algorithm>

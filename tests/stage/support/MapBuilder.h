@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "source/mapfile/MapFile.h"
+#include "formats/mapfile/MapFile.h"
 
 namespace stagetest {
 

@@ -1,6 +1,6 @@
-#include "source/data/Lzss.h"
-#include "source/data/PackArchive.h"
-#include "source/data/PackSlots.h"
+#include "formats/Lzss.h"
+#include "formats/PackArchive.h"
+#include "formats/PackSlots.h"
 #include "tools/pack/LzssEncoder.h"
 
 #include "DataTestSupport.h"

@@ -1,0 +1,151 @@
+#include "formats/mapfile/MapFile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace mapfile {
+namespace {
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// Little-endian reads that never leave the buffer.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    bool Has(std::size_t count) const { return count <= bytes_.size() - pos_; }
+
+    bool Seek(std::size_t pos) {
+        if (pos > bytes_.size()) return false;
+        pos_ = pos;
+        return true;
+    }
+
+    std::optional<std::int32_t> Int32() {
+        if (!Has(4)) return std::nullopt;
+        const std::uint32_t v = std::uint32_t(bytes_[pos_]) | std::uint32_t(bytes_[pos_ + 1]) << 8 |
+                                std::uint32_t(bytes_[pos_ + 2]) << 16 |
+                                std::uint32_t(bytes_[pos_ + 3]) << 24;
+        pos_ += 4;
+        return static_cast<std::int32_t>(v);
+    }
+
+    std::string Bytes(std::size_t count) {
+        std::string out(reinterpret_cast<const char*>(bytes_.data() + pos_), count);
+        pos_ += count;
+        return out;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v >> 16));
+    out.push_back(static_cast<std::uint8_t>(v >> 24));
+}
+
+}  // namespace
+
+std::optional<std::size_t> CellCount(std::int32_t width, std::int32_t height) {
+    if (width < 0 || height < 0) return std::nullopt;
+    return std::size_t(width / kCellPixels) * std::size_t(height / kCellPixels);
+}
+
+std::optional<std::int32_t> TextOffset(std::int32_t width, std::int32_t height) {
+    const auto cells = CellCount(width, height);
+    if (!cells) return std::nullopt;
+    const std::int64_t n = 68 + 12 * static_cast<std::int64_t>(*cells);
+    if (n > kInt32Max) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+std::int32_t CountStars(std::span<const CellCode> objectLayer) {
+    return static_cast<std::int32_t>(std::count(objectLayer.begin(), objectLayer.end(), kStarCode));
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeMap(const MapFile& map) {
+    const auto cells = CellCount(map.width, map.height);
+    const auto textOffset = TextOffset(map.width, map.height);
+    if (!cells || !textOffset) return std::nullopt;
+    if (map.largeLayer.size() != *cells || map.blockLayer.size() != *cells ||
+        map.objectLayer.size() != *cells)
+        return std::nullopt;
+    if (map.text.size() > std::size_t(kInt32Max - 4 - *textOffset)) return std::nullopt;
+
+    std::vector<std::uint8_t> out;
+    out.reserve(std::size_t(*textOffset) + 4 + map.text.size());
+    PutInt32(out, *textOffset);
+    PutInt32(out, map.width);
+    PutInt32(out, map.height);
+    for (const auto* layer : {&map.largeLayer, &map.blockLayer, &map.objectLayer})
+        for (CellCode code : *layer) PutInt32(out, code);
+    const MapSettings& s = map.settings;
+    for (std::int32_t v : {s.cursorX, s.cursorY, s.par, s.timeLimit, s.background, s.music,
+                           s.starCount})
+        PutInt32(out, v);
+    out.insert(out.end(), kReservedBytes, 0);
+    PutInt32(out, static_cast<std::int32_t>(map.text.size()));
+    out.insert(out.end(), map.text.begin(), map.text.end());
+    return out;
+}
+
+std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes, const MapSettings& defaults) {
+    ByteReader in(bytes);
+    in.Int32();  // N: the trailer is read through DecodeTrailer
+    const auto width = in.Int32();
+    const auto height = in.Int32();
+    if (!width || !height) return std::nullopt;
+    const auto cells = CellCount(*width, *height);
+    if (!cells || *cells > (bytes.size() - kHeaderBytes) / 12) return std::nullopt;
+
+    MapFile map;
+    map.width = *width;
+    map.height = *height;
+    for (auto* layer : {&map.largeLayer, &map.blockLayer, &map.objectLayer}) {
+        layer->resize(*cells);
+        for (CellCode& code : *layer) code = *in.Int32();
+    }
+
+    map.settings = defaults;
+    MapSettings& s = map.settings;
+    map.settingsRead = 0;
+    for (std::int32_t* field : {&s.cursorX, &s.cursorY, &s.par, &s.timeLimit, &s.background,
+                                &s.music, &s.starCount}) {
+        const auto v = in.Int32();
+        if (!v) break;
+        *field = *v;
+        ++map.settingsRead;
+    }
+
+    const auto trailer = DecodeTrailer(bytes);
+    map.hasText = trailer.has_value();
+    if (trailer) map.text = trailer->text;
+    return map;
+}
+
+std::optional<MapTrailer> DecodeTrailer(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    const auto n = in.Int32();
+    const auto width = in.Int32();
+    const auto height = in.Int32();
+    if (!n || !width || !height) return std::nullopt;
+    if (TextOffset(*width, *height) != *n) return std::nullopt;
+
+    if (!in.Seek(std::size_t(*n) - kStarCountBeforeText)) return std::nullopt;
+    const auto starCount = in.Int32();
+    if (!starCount || !in.Seek(std::size_t(*n))) return std::nullopt;
+    const auto length = in.Int32();
+    if (!length || *length < 0 || !in.Has(std::size_t(*length))) return std::nullopt;
+    return MapTrailer{*starCount, in.Bytes(std::size_t(*length))};
+}
+
+std::string_view StageName(std::string_view text) {
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace mapfile

@@ -1,0 +1,25 @@
+#pragma once
+// Map files on disk, opened by path (never through the pack archives).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/mapfile/MapFile.h"
+
+namespace mapfile {
+
+// The whole file; nullopt when it cannot be opened or read, or is not a regular file.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+
+// Writes a temporary file beside `path`, syncs it and renames it over `path`, so a failed
+// write leaves the old file as it was. False on any failure.
+bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+std::optional<MapFile> ReadMapFile(const std::string& path, const MapSettings& defaults = {});
+std::optional<MapTrailer> ReadMapTrailer(const std::string& path);
+// False when the map cannot be encoded (see EncodeMap) or the file cannot be written.
+bool WriteMapFile(const std::string& path, const MapFile& map);
+
+}  // namespace mapfile
