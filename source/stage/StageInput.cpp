@@ -1,0 +1,3 @@
+#include "source/stage/StageInput.h"
+
+StageInput Input;
