@@ -1,0 +1,7 @@
+#include "tools/databuilder/Sheets.h"
+
+namespace databuilder {
+
+kit::Picture ContactSheet(const std::vector<SheetArt>&) { return {}; }
+
+}  // namespace databuilder

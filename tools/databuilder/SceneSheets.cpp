@@ -1,0 +1,7 @@
+#include "tools/databuilder/Sheets.h"
+
+namespace databuilder {
+
+std::vector<SheetArt> SceneSheetArt() { return {}; }
+
+}  // namespace databuilder

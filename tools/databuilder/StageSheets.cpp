@@ -1,0 +1,7 @@
+#include "tools/databuilder/Sheets.h"
+
+namespace databuilder {
+
+std::vector<SheetArt> StageSheetArt() { return {}; }
+
+}  // namespace databuilder
