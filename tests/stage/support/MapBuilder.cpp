@@ -17,33 +17,14 @@ MapBuilder::MapBuilder(int columns, int rows) {
     map_.text = "Test stage\r\ncomment";
 }
 
-std::vector<mapfile::CellCode>& MapBuilder::LayerCells(Layer layer) {
-    switch (layer) {
-        case Layer::Large: return map_.largeLayer;
-        case Layer::Block: return map_.blockLayer;
-        case Layer::Object: break;
-    }
-    return map_.objectLayer;
-}
-
 MapBuilder& MapBuilder::Legend(char c, mapfile::CellCode code) {
     legend_[c] = code;
     return *this;
 }
 
 MapBuilder& MapBuilder::Draw(Layer layer, const std::vector<std::string>& art) {
-    for (std::size_t row = 0; row < art.size(); ++row) {
-        for (std::size_t column = 0; column < art[row].size(); ++column) {
-            const char c = art[row][column];
-            if (c == '.' || c == ' ') continue;
-            const auto code = legend_.find(c);
-            if (code == legend_.end()) {
-                ADD_FAILURE() << "no legend entry for '" << c << "'";
-                continue;
-            }
-            Cell(layer, int(column), int(row), code->second);
-        }
-    }
+    for (const mapsource::ArtProblem& problem : mapsource::DrawArt(map_, layer, legend_, art))
+        ADD_FAILURE() << problem.message;
     return *this;
 }
 
@@ -52,7 +33,8 @@ MapBuilder& MapBuilder::Cell(Layer layer, int column, int row, mapfile::CellCode
         ADD_FAILURE() << "cell (" << column << ", " << row << ") outside the map";
         return *this;
     }
-    LayerCells(layer)[std::size_t(row) * std::size_t(map_.Columns()) + std::size_t(column)] = code;
+    const std::size_t index = std::size_t(row) * std::size_t(map_.Columns()) + std::size_t(column);
+    mapsource::LayerCells(map_, layer)[index] = code;
     return *this;
 }
 

@@ -10,15 +10,15 @@
 //       .Write("data/mainmap/1-1.bin");
 //   WriteTextFile("data/bossmap/kovvi.dat", "100 200 300 400");
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "formats/mapfile/MapFile.h"
+#include "tools/mapsource/MapArt.h"
 
 namespace stagetest {
 
-enum class Layer { Large, Block, Object };
+using Layer = mapsource::Layer;
 
 class MapBuilder {
 public:
@@ -46,11 +46,9 @@ public:
     std::string Write(const std::string& path) const;
 
 private:
-    std::vector<mapfile::CellCode>& LayerCells(Layer layer);
-
     mapfile::MapFile map_;
     bool starCountSet_ = false;
-    std::map<char, mapfile::CellCode> legend_;
+    mapsource::Legend legend_;
 };
 
 // Writes a text file (creating its folders), e.g. a boss data file.
