@@ -31,10 +31,13 @@ std::int64_t LzssUnpackedSize(std::span<const std::uint8_t> container) {
 }
 
 std::uint64_t LzssMaxUnpackedSize(std::uint64_t streamLength) {
-    // A full group is a flag byte and eight 2-byte references: 17 bytes for 144.
+    // A full group is a flag byte and eight 2-byte references: 17 bytes for 144. The rest is
+    // a flag byte and as many references as fit; a byte left over is one more literal.
     const std::uint64_t groups = streamLength / 17;
     const std::uint64_t rest = streamLength % 17;
-    return groups * 144 + (rest > 0 ? (rest - 1) / 2 * kLzssMaxMatch : 0);
+    if (rest == 0) return groups * 144;
+    const std::uint64_t items = rest - 1;
+    return groups * 144 + items / 2 * kLzssMaxMatch + items % 2;
 }
 
 bool LzssDecodeStream(std::span<const std::uint8_t> stream, std::span<std::uint8_t> destination) {

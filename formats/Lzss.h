@@ -29,7 +29,8 @@ bool IsLzssContainer(std::span<const std::uint8_t> bytes);
 std::int64_t LzssUnpackedSize(std::span<const std::uint8_t> container);
 
 // The most bytes a stream of `streamLength` bytes can unpack to (every item an 18-byte
-// reference). A larger announced size cannot be genuine and is refused before allocating.
+// reference, and a byte too few for one more reference a literal). A larger announced size
+// cannot be genuine and is refused before allocating.
 std::uint64_t LzssMaxUnpackedSize(std::uint64_t streamLength);
 
 // Decodes a bare stream into exactly destination.size() bytes. False when the stream ends

@@ -166,6 +166,20 @@ TEST_F(LagArchive, PackedAndRawEntriesGiveTheSameImage) {
     EXPECT_TRUE(std::ranges::equal(raw.GetDdsData(), packed.GetDdsData()));
 }
 
+TEST_F(LagArchive, PackedEntriesOfEveryShortLengthLoad) {
+    // Runs of equal bytes pack as tightly as the stream allows, so each is checked against
+    // the size bound that guards the allocation.
+    for (std::int32_t width = 1; width <= 80; ++width) {
+        SCOPED_TRACE(width);
+        const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * 2, 0x77);
+        WriteLag("run.lag", {Entry("run", width, 1, 4, pixels), Entry("raw", width, 1, 0, pixels)});
+        LagImage packed, raw;
+        ASSERT_EQ(packed.LoadAsDds("run.lag", "run"), nullptr);
+        ASSERT_EQ(raw.LoadAsDds("run.lag", "raw"), nullptr);
+        EXPECT_TRUE(std::ranges::equal(raw.GetDdsData(), packed.GetDdsData()));
+    }
+}
+
 // Archives whose bytes do not hold what their headers claim are refused, never overrun.
 TEST_F(LagArchive, RefusesMalformedArchives) {
     const auto header = [](ByteWriter& w, std::string_view name, std::int32_t width, std::int32_t height,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -131,20 +132,75 @@ TEST(LzssContainer, UnpackIfLzss) {
     SetDataLogSink(nullptr);
 }
 
-TEST(LzssContainer, MaxUnpackedSizeIsReachable) {
-    // Every item an 18-byte reference: a full group is 17 bytes for 144.
-    EXPECT_EQ(LzssMaxUnpackedSize(0), 0u);
-    EXPECT_EQ(LzssMaxUnpackedSize(2), 0u);
-    EXPECT_EQ(LzssMaxUnpackedSize(3), 18u);
-    EXPECT_EQ(LzssMaxUnpackedSize(17), 144u);
-    EXPECT_EQ(LzssMaxUnpackedSize(20), 162u);
-    std::vector<std::uint8_t> stream;
-    for (int group = 0; group < 2; ++group) {
-        stream.push_back(0x00);
-        for (int item = 0; item < 8; ++item) stream.insert(stream.end(), {0x00, 0x0F});
+// The most a stream of `length` bytes can produce, over every layout of flag bytes, literals
+// and references (the decoder may stop anywhere, so unused bytes are allowed).
+std::uint64_t MostOverEveryLayout(std::size_t length) {
+    // best[n][k]: the most from n bytes when k items of the current group are still open.
+    std::vector<std::array<std::uint64_t, 9>> best(length + 1);
+    for (std::size_t n = 0; n <= length; ++n) {
+        for (std::size_t k = 0; k <= 8; ++k) {
+            std::uint64_t most = 0;
+            if (k == 0) {
+                if (n >= 1) most = best[n - 1][8];
+            } else {
+                if (n >= 1) most = std::max(most, 1 + best[n - 1][k - 1]);
+                if (n >= 2) most = std::max(most, kLzssMaxMatch + best[n - 2][k - 1]);
+            }
+            best[n][k] = most;
+        }
     }
-    std::vector<std::uint8_t> out(LzssMaxUnpackedSize(stream.size()));
-    EXPECT_TRUE(LzssDecodeStream(stream, out));
+    return best[length][0];
+}
+
+// A stream of `length` bytes that produces LzssMaxUnpackedSize(length) zeros: full groups of
+// 18-byte references, then as many references as fit and a literal for a leftover byte.
+std::vector<std::uint8_t> LargestStream(std::size_t length) {
+    std::vector<std::uint8_t> stream;
+    while (stream.size() < length) {
+        const std::size_t items = std::min<std::size_t>(length - stream.size() - 1, 16);
+        const std::size_t references = items / 2;
+        stream.push_back(static_cast<std::uint8_t>(items % 2 ? 1u << references : 0u));
+        for (std::size_t i = 0; i < references; ++i) stream.insert(stream.end(), {0x00, 0x0F});
+        if (items % 2) stream.push_back(0x00);
+    }
+    return stream;
+}
+
+TEST(LzssContainer, MaxUnpackedSizeIsExactForEveryStreamLength) {
+    const std::pair<std::uint64_t, std::uint64_t> pinned[] = {
+        {0, 0}, {1, 0}, {2, 1}, {3, 18}, {4, 19}, {17, 144}, {18, 144}, {19, 145}, {20, 162}, {34, 288}};
+    for (const auto& [length, most] : pinned) EXPECT_EQ(LzssMaxUnpackedSize(length), most) << length;
+
+    for (std::size_t length = 0; length <= 300; ++length) {
+        SCOPED_TRACE(length);
+        const std::uint64_t most = LzssMaxUnpackedSize(length);
+        ASSERT_EQ(most, MostOverEveryLayout(length));
+
+        // The bound is reached, by both decoders and by the container path; one more byte is not.
+        const std::vector<std::uint8_t> stream = LargestStream(length);
+        ASSERT_EQ(stream.size(), length);
+        std::vector<std::uint8_t> out(most, 0xCC);
+        EXPECT_TRUE(LzssDecodeStream(stream, out));
+        EXPECT_EQ(out, std::vector<std::uint8_t>(most, 0));
+        EXPECT_TRUE(RingDecode(stream, most).has_value());
+        EXPECT_FALSE(RingDecode(stream, most + 1).has_value());
+        if (most > 0) {
+            std::vector<std::uint8_t> container = Container(static_cast<std::uint32_t>(most), stream);
+            EXPECT_TRUE(UnpackIfLzss(container));
+            EXPECT_EQ(container.size(), most);
+        }
+    }
+}
+
+TEST(LzssContainer, RunsOfEqualBytesLoadFromTheirContainers) {
+    // 1 + 18m equal bytes pack to a literal and references, ending on an unpaired byte.
+    for (std::size_t size = 1; size <= 80; ++size) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> data(size, 'a');
+        std::vector<std::uint8_t> buffer = LzssPack(data);
+        ASSERT_TRUE(UnpackIfLzss(buffer));
+        EXPECT_EQ(buffer, data);
+    }
 }
 
 std::vector<std::uint8_t> Sample(std::mt19937& random, int kind, std::size_t size) {

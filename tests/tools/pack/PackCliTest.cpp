@@ -83,6 +83,22 @@ TEST_F(PackCli, LzssAndUnlzss) {
     EXPECT_EQ(list.output.find("Opening.as"), list.output.find("-  Opening.as") + 3) << "stored raw without --lzss";
 }
 
+TEST_F(PackCli, RunsOfEqualBytesRoundTrip) {
+    // Such runs pack as tightly as the stream allows; each must extract as it went in.
+    for (int size = 1; size <= 80; ++size) WriteFile("runs/run" + std::to_string(size) + ".txt", std::string(size, 'a'));
+    ASSERT_EQ(Pack("create --lzss runs.bin runs").status, 0);
+    ASSERT_EQ(Pack("lzss runs/run1.txt one.lz").status, 0) << "a single byte is packed when asked";
+    const ToolRun one = Pack("unlzss one.lz one.txt");
+    ASSERT_EQ(one.status, 0) << one.output;
+    EXPECT_EQ(ReadAll("one.txt"), Bytes("a"));
+    for (int size = 1; size <= 80; ++size) {
+        const std::string name = "run" + std::to_string(size) + ".txt";
+        const ToolRun run = Pack("extract runs.bin " + name + " out.txt");
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.output;
+        EXPECT_EQ(ReadAll("out.txt"), Bytes(std::string(size, 'a'))) << name;
+    }
+}
+
 TEST_F(PackCli, BadInputIsRefusedWithAMessage) {
     WriteFile("junk.bin", "not an archive at all");
     std::vector<std::uint8_t> cut = LzssPack(Bytes(std::string(200, 'z') + "tail of the text"));
