@@ -381,27 +381,42 @@ TEST_F(SchedulerTest, DeleteDaemonEndsEveryProcessDescendantsFirst) {
     EXPECT_EQ(fresh->Context()->CurrentMessage(), -2);
 }
 
-TEST_F(SchedulerTest, KillsMadeDuringAFlushWaitForTheNextOne) {
-    // A ending with delay 0 kills B with delay 0 from its OnEnd: B is counted down by the
-    // next flush, not by the one that is running.
+TEST_F(SchedulerTest, KillsMadeDuringAFlushAreCountedDownByIt) {
+    // A, the last queued, ends with delay 0 and kills B from its OnEnd: the running flush
+    // walks on to B, so B's delay starts counting down at once.
     class Chained : public RecordingTask {
     public:
-        Chained(Timeline& log, CProcess*& next) : RecordingTask(log, "A"), next_(next) {}
+        Chained(Timeline& log, CProcess*& next, std::int32_t delay)
+            : RecordingTask(log, "A"), next_(next), delay_(delay) {}
         void OnEnd() override {
             RecordingTask::OnEnd();
-            next_->Kill(0);
+            next_->Kill(delay_);
         }
 
     private:
         CProcess*& next_;
+        std::int32_t delay_;
     };
-    CProcess* b = nullptr;
-    daemon->CreateProcess("A", std::make_unique<Chained>(log, b), kScene, 0, 0)->Kill(0);
-    b = Spawn("B", kScene);
-    log.Take();
-    Pass();
-    Pass();
-    EXPECT_EQ(log.Take(), (Events{"P1 B u16", "P1 A end", "P1 A deleted", "P2 B end", "P2 B deleted"}));
+    const struct {
+        std::int32_t delay;
+        Events expected;
+    } cases[] = {
+        {0, {"P1 B u16", "P1 A end", "P1 A deleted", "P1 B end", "P1 B deleted"}},
+        {1, {"P1 B u16", "P1 A end", "P1 A deleted", "P2 B end", "P2 B deleted"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        CProcess* b = nullptr;
+        daemon->CreateProcess("A", std::make_unique<Chained>(log, b, c.delay), kScene, 0, 0)->Kill(0);
+        b = Spawn("B", kScene);
+        log.Take();
+        log.pass = 0;
+        Pass();
+        Pass();
+        EXPECT_EQ(log.Take(), c.expected);
+        EXPECT_EQ(context->FirstProcess(), nullptr);
+        EXPECT_EQ(context->FirstKilled(), nullptr);
+    }
 }
 
 TEST_F(SchedulerTest, ProcessesMadeWhileTheRootEndsAreEndedToo) {

@@ -114,16 +114,21 @@ bool ScheduleContext::RunPass(std::int32_t group) {
 }
 
 void ScheduleContext::FlushKillList() {
-    CProcess* const last = killTail_;
-    CProcess* next = killHead_;
-    while (next != nullptr) {
-        CProcess* p = next;
-        next = p == last ? nullptr : p->nextKill_;
-        if (--p->killDelay_ >= 0) continue;
-        UnlinkProcess(p);
-        p->task_->OnEnd();
-        p->task_.reset();
-        delete p;
+    // The walk goes on past the tail it started with: a kill made by an OnEnd is appended and
+    // counted down in this same flush. Only the flush removes entries, so the last process
+    // that stayed queued still leads to whatever follows the one just ended.
+    CProcess* kept = nullptr;
+    CProcess* p = killHead_;
+    while (p != nullptr) {
+        if (--p->killDelay_ >= 0) {
+            kept = p;
+        } else {
+            UnlinkProcess(p);
+            p->task_->OnEnd();
+            p->task_.reset();
+            delete p;
+        }
+        p = kept != nullptr ? kept->nextKill_ : killHead_;
     }
 }
 

@@ -50,9 +50,9 @@ public:
     // One pass over every phase; `group` negative counts every non-resident process as a
     // member. Returns whether a member of the group was in the run list at any phase.
     bool RunPass(std::int32_t group);
-    // Counts down every queued process; those whose delay falls below zero are unlinked,
-    // get OnEnd and are deleted with their task. A process queued while the flush runs
-    // (from an OnEnd) waits for the next flush.
+    // Counts down every queued process in kill order; those whose delay falls below zero are
+    // unlinked, get OnEnd and are deleted with their task. A process queued while the flush
+    // runs (from an OnEnd) is reached by the same walk.
     void FlushKillList();
 
 private:
