@@ -6,13 +6,13 @@
 #include "Kit.h"
 #include "KitCore.h"
 #include "Trace.h"
+#include "formats/DataLog.h"
 #include "formats/PackSlots.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -74,6 +74,60 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return o.headless || (o.input.empty() && o.capture.empty());
 }
 
+// Input scripts are short text; anything this large is not one.
+constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
+
+// The input script's text, or an error: only a regular file of a sane size is read.
+bool ReadInputScript(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        error = "cannot read";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read";
+        return false;
+    }
+    // Stops one chunk past the limit, whatever size the file claimed when it was checked.
+    char chunk[65536];
+    text.clear();
+    while (text.size() <= kMaxInputScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read";
+        return false;
+    }
+    if (text.size() > kMaxInputScriptBytes) {
+        error = "larger than 16 MiB, not an input script";
+        return false;
+    }
+    return true;
+}
+
+// Makes the capture folder and checks that the run can write there (the caption log is
+// opened the way the headless kit appends to it).
+bool PrepareCaptureFolder(const std::string& folder, std::string& absolute) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    absolute = fs::absolute(folder, ec).string();
+    if (ec || !fs::is_directory(absolute, ec)) return false;
+    std::ofstream probe(absolute + "/captions.txt", std::ios::app);
+    return probe.good();
+}
+
+// The file layer's messages are trace lines, one per message.
+void TraceDataLog(std::string_view sjis) {
+    std::string line(sjis);
+    line.push_back('\n');
+    Trace(line);
+}
+
 std::string ProgramFolder(const std::string& root) {
     std::error_code ec;
     if (!root.empty()) return fs::absolute(root, ec).lexically_normal().string();
@@ -91,23 +145,24 @@ int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook ga
     }
     SetTraceEnabled(options.trace);
     EnableTraceFromEnvironment();
+    SetDataLogSink(&TraceDataLog);
+    struct DataLogGuard {
+        ~DataLogGuard() { SetDataLogSink(nullptr); }
+    } dataLog;
 
     if (options.headless) {
         headless::Settings settings;
         if (!options.input.empty()) {
-            std::ifstream in(options.input, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
+            std::string text;
             std::string error;
-            if (!in || !ParseInputScript(text.str(), settings.script, error)) {
-                std::fprintf(stderr, "%s: %s\n", options.input.c_str(), in ? error.c_str() : "cannot read");
+            if (!ReadInputScript(options.input, text, error) || !ParseInputScript(text, settings.script, error)) {
+                std::fprintf(stderr, "%s: %s\n", options.input.c_str(), error.c_str());
                 return 2;
             }
         }
-        if (!options.capture.empty()) {
-            std::error_code ec;
-            fs::create_directories(options.capture, ec);
-            settings.captureDir = fs::absolute(options.capture, ec).string();
+        if (!options.capture.empty() && !PrepareCaptureFolder(options.capture, settings.captureDir)) {
+            std::fprintf(stderr, "%s: cannot write frames to this folder\n", options.capture.c_str());
+            return 2;
         }
         headless::Install(std::move(settings));
     } else {
@@ -149,7 +204,7 @@ int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook ga
     gameMain();
     Kit::End();
     CurrentBackend().CloseWindow();
-    return Core().startFailed ? 1 : 0;
+    return Core().startFailed || headless::CaptureFailed() ? 1 : 0;
 }
 
 }  // namespace kit

@@ -17,7 +17,8 @@ namespace kit::headless {
 struct Settings {
     InputScript script;
     // When set, every presented frame is written there as frame-NNNNNN.png (counted from 1)
-    // and every caption is appended to captions.txt (UTF-8, "FRAME caption").
+    // and every caption is appended to captions.txt (UTF-8, "FRAME caption"). A frame that
+    // cannot be written ends the run (the window counts as closed) and marks it failed.
     std::string captureDir;
     // Sees every presented frame.
     std::function<void(const FrameBuffer&)> onPresent;
@@ -27,6 +28,8 @@ struct Settings {
 void Install(Settings settings);
 
 std::int64_t PresentedFrames();
+// True once a frame could not be captured; the window then counts as closed.
+bool CaptureFailed();
 // Every caption the window had, the application name first (Shift-JIS as set).
 const std::vector<std::string>& Captions();
 // Every pointer warp, in client pixels.

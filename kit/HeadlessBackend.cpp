@@ -48,8 +48,12 @@ public:
         if (!settings_.captureDir.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(presented_));
-            if (!WritePng(settings_.captureDir + name, frame))
+            if (!WritePng(settings_.captureDir + name, frame)) {
+                // A capture with holes is no record of the run: it ends as if closed, and fails.
                 std::fprintf(stderr, "headless: cannot write %s%s\n", settings_.captureDir.c_str(), name);
+                captureFailed_ = true;
+                closed_ = true;
+            }
         }
         if (settings_.onPresent) settings_.onPresent(frame);
     }
@@ -65,6 +69,7 @@ public:
     }
 
     std::int64_t presented_ = 0;
+    bool captureFailed_ = false;
     std::vector<std::string> captions_;
     std::vector<std::pair<int, int>> warps_;
 
@@ -122,6 +127,11 @@ void Install(Settings settings) { UseBackend(std::make_unique<HeadlessBackend>(s
 std::int64_t PresentedFrames() {
     HeadlessBackend* backend = Current();
     return backend ? backend->presented_ : 0;
+}
+
+bool CaptureFailed() {
+    HeadlessBackend* backend = Current();
+    return backend && backend->captureFailed_;
 }
 
 const std::vector<std::string>& Captions() {

@@ -79,6 +79,55 @@ TEST(GameProgram, RefusesBadOptionsAndBadScripts) {
     }
 }
 
+TEST(GameProgram, RefusesInputItCannotUseWithAMessage) {
+    const std::string root = e2e::FreshFolder("game-bad-input");
+    fs::create_directories(root + "/folder.txt");
+    {
+        std::ofstream(root + "/huge.txt") << "";
+    }
+    fs::resize_file(root + "/huge.txt", (16u << 20) + 1);
+    {
+        std::ofstream(root + "/file") << "a file, not a folder";
+    }
+    const struct {
+        std::vector<std::string> argv;
+        std::string message;
+    } cases[] = {
+        {{kGame, "--headless", "--input", root + "/folder.txt"}, "not a regular file"},
+        {{kGame, "--headless", "--input", root + "/huge.txt"}, "larger than 16 MiB"},
+        {{kGame, "--headless", "--frames", "1", "--capture", root + "/file/frames"}, "cannot write frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv.back());
+        e2e::Child game = e2e::Start(c.argv, kNoDisplay);
+        EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(2));
+        EXPECT_NE(e2e::ReadFile(game.stderrPath).find(c.message), std::string::npos) << e2e::ReadFile(game.stderrPath);
+    }
+}
+
+TEST(GameProgram, TracePrintsTheFileLayersMessages) {
+    // A font file that claims more bytes than its stream holds: the LZSS layer and the font
+    // loader both say so, but only to a traced run.
+    const std::string root = e2e::FreshFolder("game-trace-font");
+    fs::create_directories(root + "/data/font");
+    {
+        std::ofstream font(root + "/data/font/font.lfd", std::ios::binary);
+        font.write("LZSS\x00\x10\x00\x00\xFF" "abc", 12);
+    }
+    const std::string decodeFailed = "ファイルのデコードに失敗";
+    e2e::Child traced = e2e::Start({kGame, "--headless", "--trace", "--frames", "3", "--root", root}, kNoDisplay);
+    ASSERT_EQ(e2e::Wait(traced, 60s), std::optional<int>(0)) << e2e::ReadFile(traced.stderrPath);
+    const std::string out = e2e::ReadFile(traced.stdoutPath);
+    EXPECT_NE(out.find(" {\n\u3000\u3000" + decodeFailed + "\n} \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nFailed!\n"), std::string::npos) << out;
+
+    auto untraced = kNoDisplay;
+    untraced["SORNEL_TRACE"] = std::nullopt;
+    e2e::Child quiet = e2e::Start({kGame, "--headless", "--frames", "3", "--root", root}, untraced);
+    ASSERT_EQ(e2e::Wait(quiet, 60s), std::optional<int>(0));
+    EXPECT_EQ(e2e::ReadFile(quiet.stdoutPath).find(decodeFailed), std::string::npos);
+}
+
 TEST(GameProgram, ASecondInstanceIsRefused) {
     const std::string root = e2e::FreshFolder("game-second");
     kit::InstanceLock first;

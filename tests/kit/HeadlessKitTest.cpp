@@ -220,4 +220,22 @@ TEST(HeadlessKit, CaptureWritesEveryPresentedFrameAndTheCaptions) {
     EXPECT_EQ(text.str(), "0 Game -Title-\n1 Game\u3000-World-\n");
 }
 
+TEST(HeadlessKit, AFrameThatCannotBeCapturedEndsTheRunAsFailed) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "kit-capture-lost";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Install("", dir.string());
+    ASSERT_TRUE(Kit::SyncFrame(0));
+    Kit3D::Present(0);
+    EXPECT_FALSE(kit::headless::CaptureFailed());
+    std::filesystem::remove_all(dir);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Kit::SyncFrame(0));
+    Kit3D::Present(0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+    EXPECT_TRUE(kit::headless::CaptureFailed());
+    EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
+}
+
 }  // namespace
