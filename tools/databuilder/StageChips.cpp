@@ -1,0 +1,415 @@
+// The chip sheets: every block, hazard and item of a stage as 80- and 40-pixel chips.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "tools/databuilder/StageArt.h"
+
+namespace databuilder {
+
+namespace {
+
+// Kinds by colour, so a player tells them apart at a glance.
+constexpr std::array<std::uint32_t, 6> kGround = {Rgb(150, 100, 60),  Rgb(130, 130, 140), Rgb(90, 150, 70),
+                                                  Rgb(200, 170, 110), Rgb(100, 120, 170), Rgb(150, 100, 150)};
+constexpr std::array<std::uint32_t, 3> kKeyColour = {Rgb(220, 50, 50), Rgb(50, 100, 230), Rgb(40, 170, 60)};
+// Switch colours 0..3.
+constexpr std::array<std::uint32_t, 4> kSwitchColour = {Rgb(230, 60, 60), Rgb(60, 110, 240), Rgb(50, 180, 70),
+                                                        Rgb(240, 200, 40)};
+constexpr std::uint32_t kClick = Rgb(245, 140, 40);
+constexpr std::uint32_t kClickStand = Rgb(40, 190, 210);
+constexpr std::uint32_t kTimed = Rgb(240, 220, 70);
+constexpr std::uint32_t kBrick = Rgb(190, 80, 60);
+constexpr std::uint32_t kCrumble = Rgb(205, 175, 120);
+constexpr std::uint32_t kDoll = Rgb(245, 150, 200);
+
+// A timed chip: the bar shows how much of its time is left (3, 2, 1 thirds; 0 when off).
+void TimedChip(Canvas& c, int x, int y, int s, int thirds, const std::string& label) {
+    if (thirds == 0) {
+        PaintGhostChip(c, x, y, s, s, Darken(kTimed), label);
+        return;
+    }
+    PaintChip(c, x, y, s, s, kTimed, label);
+    const int bar = (s - s / 4) * thirds / 3;
+    c.Fill(x + s / 8, y + s / 4, bar, s / 6, Rgb(60, 60, 200));
+    c.Frame(x + s / 8, y + s / 4, s - s / 4, s / 6, kInk);
+}
+
+void BrickLines(Canvas& c, int x, int y, int s) {
+    for (int row = 1; row < 4; ++row) c.Fill(x + 2, y + row * s / 4, s - 4, 1, kInk);
+    for (int row = 0; row < 4; ++row) c.Fill(x + (row % 2 ? s / 4 : 3 * s / 4), y + row * s / 4, 1, s / 4, kInk);
+}
+
+void Cracks(Canvas& c, int x, int y, int s) {
+    c.Line(x + s / 5, y + s / 6, x + s / 2, y + s / 2, kInk);
+    c.Line(x + s / 2, y + s / 2, x + s * 4 / 5, y + s / 3, kInk);
+    c.Line(x + s / 2, y + s / 2, x + s / 2 - s / 10, y + s * 5 / 6, kInk);
+}
+
+// Pieces of a crumbling chip, fewer and smaller as it falls apart (stage 0 the first).
+void CrumblePieces(Canvas& c, int x, int y, int s, int stage) {
+    const int pieces = 4 - std::min(stage, 3);
+    const int size = s / 2 - stage * s / 14;
+    for (int i = 0; i < pieces; ++i) {
+        const int px = x + (i % 2) * s / 2 + stage * 2 * (i % 2 ? 1 : -1) + s / 8;
+        const int py = y + (i / 2) * s / 2 + stage * s / 12;
+        c.Fill(std::max(px, x), std::min(py, y + s - size), size - 2, size - 2, kCrumble);
+        c.Frame(std::max(px, x), std::min(py, y + s - size), size - 2, size - 2, kInk);
+    }
+}
+
+void Keyhole(Canvas& c, int x, int y, int s) {
+    c.Ellipse(x + s * 2 / 5, y + s / 3, s / 5, s / 5, kInk);
+    c.Fill(x + s * 9 / 20, y + s / 2, s / 10, s / 4, kInk);
+}
+
+void Star(Canvas& c, int x, int y, int s, std::uint32_t fill) {
+    const int cx = x + s / 2, cy = y + s / 2 + s / 20, r = s * 9 / 20;
+    // Five points outside, five inside, as unit offsets x100.
+    static constexpr std::array<std::array<int, 2>, 10> kStar = {
+        {{0, -100}, {24, -31}, {95, -31}, {38, 12}, {59, 81}, {0, 38}, {-59, 81}, {-38, 12}, {-95, -31}, {-24, -31}}};
+    std::array<Point, 10> pts{};
+    for (std::size_t i = 0; i < kStar.size(); ++i) pts[i] = {cx + kStar[i][0] * r / 100, cy + kStar[i][1] * r / 100};
+    c.Polygon(pts, fill, kInk, 1);
+}
+
+void Key(Canvas& c, int x, int y, int s, std::uint32_t colour) {
+    c.Ellipse(x + s / 8, y + s / 4, s * 3 / 8, s * 3 / 8, colour, kInk, 2);
+    c.Ellipse(x + s / 4, y + s * 3 / 8, s / 8, s / 8, 0x00000000u);
+    c.Fill(x + s / 2, y + s * 7 / 16 - 2, s * 3 / 8, s / 8, colour);
+    c.Frame(x + s / 2, y + s * 7 / 16 - 2, s * 3 / 8, s / 8, kInk);
+    c.Fill(x + s * 3 / 4, y + s * 9 / 16 - 2, s / 10, s / 6, colour);
+    c.Frame(x + s * 3 / 4, y + s * 9 / 16 - 2, s / 10, s / 6, kInk);
+}
+
+// Spikes pointing in a keypad direction (8 up, 6 right, 2 down, 4 left) on a base plate.
+void Spikes(Canvas& c, int x, int y, int s, int direction, std::uint32_t colour) {
+    // (along, out) from the base: mapped by the direction onto the chip.
+    const auto at = [&](int along, int out) -> Point {
+        switch (direction) {
+            case 8: return {x + along, y + s - 1 - out};
+            case 2: return {x + along, y + out};
+            case 6: return {x + out, y + along};
+            default: return {x + s - 1 - out, y + along};
+        }
+    };
+    const int plate = s / 6;
+    const Point a = at(0, 0), b = at(s - 1, plate);
+    c.Fill(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1, Darken(colour));
+    for (int i = 0; i < 3; ++i) {
+        const int left = i * s / 3, right = (i + 1) * s / 3 - 1;
+        const std::array<Point, 3> tooth = {at(left, plate), at(right, plate), at((left + right) / 2, s - 2)};
+        c.Polygon(tooth, colour, kInk, 1);
+    }
+}
+
+// A spring squeezed by `squeeze` (0 at rest, 2 the most).
+void Spring(Canvas& c, int x, int y, int s, int squeeze) {
+    const int top = y + s / 8 + squeeze * s / 6;
+    c.Fill(x + s / 8, top, s * 3 / 4, s / 8, Rgb(220, 60, 60));
+    c.Frame(x + s / 8, top, s * 3 / 4, s / 8, kInk);
+    const int coilTop = top + s / 8, coilBottom = y + s - s / 8;
+    for (int k = 0; k < 4; ++k) {
+        const int y0 = coilTop + (coilBottom - coilTop) * k / 4, y1 = coilTop + (coilBottom - coilTop) * (k + 1) / 4;
+        c.Line(x + s / 4, y0, x + s * 3 / 4, (y0 + y1) / 2, Rgb(90, 90, 100), 2);
+        c.Line(x + s * 3 / 4, (y0 + y1) / 2, x + s / 4, y1, Rgb(90, 90, 100), 2);
+    }
+    c.Fill(x + s / 8, coilBottom, s * 3 / 4, s / 8, Rgb(90, 90, 100));
+    c.Frame(x + s / 8, coilBottom, s * 3 / 4, s / 8, kInk);
+}
+
+// An elevator platform: its arrows climb with the frame.
+void Elevator(Canvas& c, int x, int y, int s, int frame) {
+    c.Fill(x + 2, y + 2, s - 4, s - 4, Rgb(170, 180, 195));
+    c.Frame(x + 2, y + 2, s - 4, s - 4, kInk, 2);
+    const int shift = frame * 4 % 16;
+    for (int k = -1; k < 3; ++k) {
+        const int ay = y + s - 8 - k * 16 - shift;
+        if (ay < y + 6 || ay > y + s - 10) continue;
+        const std::array<Point, 3> arrow = {{{x + s / 2, ay - 4}, {x + s / 2 + 8, ay + 4}, {x + s / 2 - 8, ay + 4}}};
+        c.Polygon(arrow, Rgb(40, 120, 220), kInk, 1);
+    }
+    c.Label(x + 4, y + 4, 14, 8, std::to_string(frame), kInk, 7);
+}
+
+void Waves(Canvas& c, int x, int y, int w, int h, int phase) {
+    c.Fill(x, y, w, h, Rgb(60, 130, 220, 220));
+    for (int row = 4 + phase; row < h; row += 10)
+        for (int i = 0; i < w; i += 10) c.Line(x + i, y + row, x + i + 5, y + row - 2, Rgb(200, 230, 255), 1);
+}
+
+void Mushroom(Canvas& c, int x, int y, int s, std::uint32_t cap) {
+    c.Fill(x + s * 3 / 8, y + s / 2, s / 4, s * 2 / 5, Rgb(240, 225, 190));
+    c.Frame(x + s * 3 / 8, y + s / 2, s / 4, s * 2 / 5, kInk);
+    c.Ellipse(x + 2, y + s / 8, s - 4, s / 2 + 2, cap, kInk, 2);
+    c.Ellipse(x + s / 4, y + s / 4, s / 6, s / 8, kWhite);
+    c.Ellipse(x + s * 3 / 5, y + s / 5, s / 6, s / 8, kWhite);
+}
+
+void Mist(Canvas& c, int x, int y, int s, std::uint32_t colour, int frame) {
+    const int o = frame * s / 8;
+    c.Ellipse(x + 2 + o, y + s / 4, s / 2, s / 2, colour);
+    c.Ellipse(x + s / 3 - o / 2, y + s / 6, s / 2, s / 2, colour);
+    c.Ellipse(x + s / 2 - o, y + s / 3, s / 2 - 2, s / 2, colour);
+}
+
+void Crystal(Canvas& c, int x, int y, int s, std::uint32_t colour, int frame) {
+    const std::array<Point, 6> gem = {{{x + s / 2, y + s / 10},
+                                       {x + s * 4 / 5, y + s / 3},
+                                       {x + s * 4 / 5, y + s * 2 / 3},
+                                       {x + s / 2, y + s * 9 / 10},
+                                       {x + s / 5, y + s * 2 / 3},
+                                       {x + s / 5, y + s / 3}}};
+    c.Polygon(gem, colour, kInk, 2);
+    c.Line(x + s / 2, y + s / 10, x + s / 2, y + s * 9 / 10, Lighten(colour), 1);
+    // The glint moves down the gem frame by frame.
+    const int gy = y + s / 4 + frame * s / 6;
+    c.Ellipse(x + s / 3, gy, s / 6, s / 10, kWhite);
+}
+
+// Moshu, the creature of the Teskel fight, facing 6 (right) or 4 (left).
+void Creature(Canvas& c, int x, int y, int s, int facing) {
+    c.Ellipse(x + s / 10, y + s / 5, s * 4 / 5, s * 7 / 10, Rgb(180, 140, 220), kInk, 2);
+    const int ex = facing == 6 ? x + s * 3 / 5 : x + s / 4;
+    c.Ellipse(ex, y + s * 2 / 5, s / 8, s / 6, kInk);
+    c.Fill(ex - s / 20, y + s * 11 / 20, s / 4, s / 20, kInk);
+    c.Ellipse(facing == 6 ? x + s / 8 : x + s * 3 / 4, y + s / 8, s / 8, s / 5, Rgb(180, 140, 220), kInk, 2);
+}
+
+}  // namespace
+
+SheetArt MapChipLArt() {
+    constexpr int s = 80;
+    SheetPainter sheet(512, 1024);
+    Canvas& c = sheet.Paint();
+    for (int chip = 0; chip < 6; ++chip) {
+        PaintChip(c, chip * s, 0, s, s, kGround[std::size_t(chip)], "B" + std::to_string(chip));
+        sheet.Rect(chip * s, 0, s, s, "block " + std::to_string(chip));
+    }
+    PaintGhostChip(c, 0, 80, s, s, kClick, "11 off");
+    PaintChip(c, 80, 80, s, s, kClick, "11 on");
+    PaintChip(c, 160, 80, s, s, kBrick, "break");
+    BrickLines(c, 160, 80, s);
+    PaintChip(c, 240, 80, s, s, kCrumble, "crumble");
+    Cracks(c, 240, 80, s);
+    PaintChip(c, 320, 80, s, s, kDoll, "doll");
+    c.Ellipse(320 + 28, 80 + 16, 24, 24, kWhite, kInk, 2);
+    c.Fill(320 + 30, 80 + 42, 20, 16, kWhite);
+    c.Frame(320 + 30, 80 + 42, 20, 16, kInk, 2);
+    for (const auto& [x, label] : {std::pair{0, "11 off"}, {80, "11 on"}, {160, "break"}, {240, "crumble"}, {320, "doll"}})
+        sheet.Rect(x, 80, s, s, label);
+
+    for (int t = 0; t < 4; ++t) {
+        TimedChip(c, t * s, 160, s, t == 0 ? 0 : 4 - t, "T" + std::to_string(t));
+        sheet.Rect(t * s, 160, s, s, t == 0 ? "timed off" : "timed " + std::to_string(4 - t) + "/3");
+    }
+    Creature(c, 320, 160, s, 6);
+    Creature(c, 400, 160, s, 4);
+    sheet.Rect(320, 160, s, s, "Moshu R");
+    sheet.Rect(400, 160, s, s, "Moshu L");
+
+    for (int colour = 0; colour < 3; ++colour) {
+        PaintChip(c, colour * s, 240, s, s, kKeyColour[std::size_t(colour)], "door");
+        Keyhole(c, colour * s, 240, s);
+        sheet.Rect(colour * s, 240, s, s, "door " + std::to_string(colour));
+    }
+    PaintGhostChip(c, 240, 240, s, s, kClickStand, "15 off");
+    PaintChip(c, 320, 240, s, s, kClickStand, "15 on");
+    sheet.Rect(240, 240, s, s, "15 off");
+    sheet.Rect(320, 240, s, s, "15 on");
+
+    // Crystals: colours 0 and 3 on row 320 and 400 at columns 0-2, colours 1 and 2 at 3-5.
+    for (int frame = 0; frame < 3; ++frame) {
+        const struct {
+            int colour, x, y;
+        } placed[] = {{0, frame * s, 320}, {1, (frame + 3) * s, 320}, {2, (frame + 3) * s, 400}, {3, frame * s, 400}};
+        for (const auto& p : placed) {
+            Crystal(c, p.x, p.y, s, kSwitchColour[std::size_t(p.colour)], frame);
+            PaintTag(c, p.x, p.y, s, s, std::to_string(p.colour) + "/" + std::to_string(frame));
+            sheet.Rect(p.x, p.y, s, s, "crystal " + std::to_string(p.colour) + " f" + std::to_string(frame));
+        }
+    }
+    for (int stage = 0; stage < 3; ++stage) {
+        CrumblePieces(c, stage * s, 480, s, stage);
+        sheet.Rect(stage * s, 480, s, s, "crumble f" + std::to_string(stage));
+    }
+    return sheet.Finish("data/texture/MapChip_L.lag", "MapChip_L", true);
+}
+
+SheetArt MapChipSArt() {
+    constexpr int s = 40;
+    SheetPainter sheet(512, 512);
+    Canvas& c = sheet.Paint();
+    const auto chip = [&](int x, int y, std::uint32_t fill, const std::string& tag, const std::string& label) {
+        PaintChip(c, x, y, s, s, fill, tag);
+        sheet.Rect(x, y, s, s, label);
+    };
+    const auto ghost = [&](int x, int y, std::uint32_t colour, const std::string& tag, const std::string& label) {
+        PaintGhostChip(c, x, y, s, s, colour, tag);
+        sheet.Rect(x, y, s, s, label);
+    };
+
+    // Row 0: ground chips 0-5 (3 doubles as Teskel's breakable block, 5 as Fennil's spent
+    // switch), the two Yarrik blocks, ground chips 9-11.
+    for (int n = 0; n < 6; ++n)
+        chip(n * s, 0, kGround[std::size_t(n)], std::to_string(n),
+             n == 3 ? "chip 3 / Skiv" : n == 5 ? "chip 5 / Fennil used" : "chip " + std::to_string(n));
+    chip(280, 0, Rgb(120, 60, 170), "141", "Yarrik 141");
+    chip(320, 0, Rgb(40, 150, 150), "142", "Yarrik 142");
+    for (int n = 9; n < 12; ++n) chip(n * s, 0, Lighten(kGround[std::size_t(n - 6)]), std::to_string(n), "chip " + std::to_string(n));
+
+    // Row 40.
+    ghost(0, 40, kClick, "13", "13 off");
+    chip(40, 40, kClick, "13", "13 on");
+    for (int t = 0; t < 4; ++t) {
+        TimedChip(c, 80 + t * s, 40, s, t == 0 ? 0 : 4 - t, "T" + std::to_string(t));
+        sheet.Rect(80 + t * s, 40, s, s, t == 0 ? "timed off" : "timed " + std::to_string(4 - t) + "/3");
+    }
+    chip(240, 40, kBrick, "brk", "break");
+    BrickLines(c, 240, 40, s);
+    chip(280, 40, kCrumble, "cr", "crumble");
+    Cracks(c, 280, 40, s);
+    c.Fill(360, 45, 25, 30, kBrick);
+    c.Frame(360, 45, 25, 30, kInk);
+    c.Fill(388, 45, 12, 15, kBrick);
+    c.Frame(388, 45, 12, 15, kInk);
+    sheet.Rect(360, 45, 25, 30, "frag");
+    sheet.Rect(388, 45, 12, 15, "frag");
+    chip(400, 40, Lighten(kGround[0]), "12", "chip 12");
+    chip(440, 40, Lighten(kGround[1]), "13", "chip 13");
+
+    // Row 80: keys, the star, the crumbling chip's pieces.
+    for (int colour = 0; colour < 3; ++colour) {
+        Key(c, colour * s, 80, s, kKeyColour[std::size_t(colour)]);
+        sheet.Rect(colour * s, 80, s, s, "key " + std::to_string(colour));
+    }
+    Star(c, 120, 80, s, Rgb(255, 215, 40));
+    sheet.Rect(120, 80, s, s, "star");
+    for (int stage = 0; stage < 5; ++stage) {
+        CrumblePieces(c, 160 + stage * s, 80, s, stage < 3 ? stage : 3);
+        c.Label(160 + stage * s + 2, 82, 10, 7, std::to_string(stage), kInk, 7);
+        sheet.Rect(160 + stage * s, 80, s, s, "crumble f" + std::to_string(stage));
+    }
+
+    // Row 120: needles 71 (8, 6, 2, 4), the doll block, the spring at rest, squeezed, half.
+    constexpr std::array<int, 4> kDirections = {8, 6, 2, 4};
+    for (int i = 0; i < 4; ++i) {
+        Spikes(c, i * s, 120, s, kDirections[std::size_t(i)], Rgb(200, 200, 210));
+        sheet.Rect(i * s, 120, s, s, "needle 71 d" + std::to_string(kDirections[std::size_t(i)]));
+    }
+    chip(160, 120, kDoll, "doll", "doll");
+    for (int i = 0; i < 3; ++i) {
+        Spring(c, 200 + i * s, 120, s, i);
+        sheet.Rect(200 + i * s, 120, s, s, "spring " + std::to_string(i));
+    }
+
+    // Row 160: the elevator's ten frames.
+    for (int f = 0; f < 10; ++f) {
+        Elevator(c, f * s, 160, s, f);
+        sheet.Rect(f * s, 160, s, s, "elev " + std::to_string(f));
+    }
+
+    // Row 200: mushrooms (small-making red, big-making green), the extending pillar (two
+    // rows), the ice, needles 75.
+    Mushroom(c, 0, 200, s, Rgb(60, 180, 80));
+    sheet.Rect(0, 200, s, s, "mush big");
+    Mushroom(c, 40, 200, s, Rgb(220, 50, 50));
+    sheet.Rect(40, 200, s, s, "mush small");
+    PaintChip(c, 80, 200, s, 80, Rgb(120, 200, 120), "ext");
+    for (int k = 1; k < 4; ++k) c.Fill(84, 200 + k * 20, s - 8, 2, Darken(Rgb(120, 200, 120)));
+    sheet.Rect(80, 200, s, 80, "extend");
+    PaintChip(c, 280, 200, s, s, Rgb(190, 235, 250, 230), "ice");
+    c.Line(288, 208, 300, 220, kWhite, 2);
+    sheet.Rect(280, 200, s, s, "ice");
+    for (int i = 0; i < 4; ++i) {
+        Spikes(c, 320 + i * s, 200, s, kDirections[std::size_t(i)], Rgb(200, 90, 90));
+        sheet.Rect(320 + i * s, 200, s, s, "needle 75 d" + std::to_string(kDirections[std::size_t(i)]));
+    }
+
+    // Row 240: click 16 and the mists (kind 91 at 320/360, kind 90 at 400/440).
+    ghost(240, 240, kClickStand, "16", "16 off");
+    chip(280, 240, kClickStand, "16", "16 on");
+    for (int f = 0; f < 2; ++f) {
+        Mist(c, 320 + f * s, 240, s, Rgb(90, 200, 120, 170), f);
+        sheet.Rect(320 + f * s, 240, s, s, "mist 91 f" + std::to_string(f));
+        Mist(c, 400 + f * s, 240, s, Rgb(170, 80, 200, 170), f);
+        sheet.Rect(400 + f * s, 240, s, s, "mist 90 f" + std::to_string(f));
+    }
+
+    // Rows 280 and 320: switches and switch blocks of colours 0-3 (colour 1 first on the
+    // sheet), the poison switch, the idle mist, Fennil's turn switch, lava.
+    constexpr std::array<int, 4> kColumn = {160, 0, 80, 240};
+    for (int colour = 0; colour < 4; ++colour) {
+        const int x = kColumn[std::size_t(colour)];
+        const std::uint32_t tint = kSwitchColour[std::size_t(colour)];
+        for (int set = 0; set < 2; ++set) {
+            const int sx = x + set * s;
+            c.Fill(sx + 4, 280 + 30, s - 8, 8, Rgb(110, 110, 120));
+            c.Frame(sx + 4, 280 + 30, s - 8, 8, kInk);
+            const int top = set ? 280 + 22 : 280 + 12;
+            c.Fill(sx + 10, top, s - 20, 280 + 30 - top, tint);
+            c.Frame(sx + 10, top, s - 20, 280 + 30 - top, kInk, 2);
+            c.Label(sx + 2, 282, s - 4, 8, set ? "ON" : "OFF", kInk, 7);
+            sheet.Rect(sx, 280, s, s, "sw " + std::to_string(colour) + (set ? " set" : " clear"));
+        }
+        ghost(x, 320, tint, std::to_string(colour), "swblk " + std::to_string(colour) + " off");
+        chip(x + s, 320, tint, std::to_string(colour), "swblk " + std::to_string(colour) + " on");
+    }
+    for (int set = 0; set < 2; ++set) {
+        const int sx = 320 + set * s;
+        c.Fill(sx + 4, 310, s - 8, 8, Rgb(110, 110, 120));
+        c.Frame(sx + 4, 310, s - 8, 8, kInk);
+        c.Ellipse(sx + 8, set ? 296 : 286, s - 16, s - 16, Rgb(150, 60, 190), kInk, 2);
+        c.Label(sx + 2, 282, s - 4, 8, set ? "P ON" : "P", kInk, 7);
+        sheet.Rect(sx, 280, s, s, set ? "poison set" : "poison clear");
+    }
+    Mist(c, 400, 280, s, Rgb(170, 80, 200, 90), 0);
+    sheet.Rect(400, 280, s, s, "mist 90 idle");
+    chip(320, 320, Rgb(250, 120, 170), "turn", "Fennil sw 0");
+    c.Line(326, 330, 354, 330, kInk, 2);
+    c.Line(326, 330, 332, 325, kInk, 2);
+    c.Line(354, 330, 348, 335, kInk, 2);
+    chip(320, 360, Rgb(250, 170, 120), "up", "Fennil sw 1");
+    c.Polygon(std::array<Point, 3>{{{340, 364}, {348, 374}, {332, 374}}}, kInk);
+    c.Gradient(360, 320, s, 160, Rgb(255, 200, 40), Rgb(200, 40, 20));
+    for (int k = 0; k < 5; ++k) c.Ellipse(364 + (k * 13) % 28, 330 + k * 30, 8, 8, Rgb(255, 240, 150));
+    c.Frame(360, 320, s, 160, Rgb(120, 20, 10));
+    sheet.Rect(360, 320, s, 160, "lava");
+
+    // Row 360: Gorvy blocks 0-3.
+    for (int colour = 0; colour < 4; ++colour) {
+        chip(colour * s, 360, Darken(kSwitchColour[std::size_t(colour)]), "G" + std::to_string(colour),
+             "Gorvy blk " + std::to_string(colour));
+        c.Frame(colour * s + 8, 368, s - 16, s - 16, kWhite);
+    }
+
+    // Rows 400 and 440: the river (top and the stretched part), the axe's four frames, the
+    // bridge (cut from the right as it collapses).
+    Waves(c, 0, 400, s, s, 0);
+    c.Fill(0, 400, s, 4, kWhite);
+    sheet.Rect(0, 400, s, s, "river top");
+    Waves(c, 0, 440, s, s, 5);
+    sheet.Rect(0, 440, s, s, "river");
+    for (int f = 0; f < 4; ++f) {
+        const int x = 40 + f * 80;
+        const int lean = (f - 1) * 8;
+        c.Line(x + 40, 400 + 38, x + 40 + lean, 404, Rgb(120, 80, 40), 4);
+        c.Polygon(std::array<Point, 4>{{{x + 40 + lean, 402}, {x + 64 + lean, 398}, {x + 64 + lean, 418}, {x + 42 + lean, 416}}},
+                  Rgb(200, 200, 215), kInk, 1);
+        c.Label(x + 2, 402, 14, 9, std::to_string(f), kInk, 8);
+        sheet.Rect(x, 400, 80, 40, "axe f" + std::to_string(f));
+    }
+    for (int plank = 0; plank < 16; ++plank) {
+        c.Fill(40 + plank * 20, 446, 19, 20, plank % 2 ? Rgb(170, 110, 60) : Rgb(150, 95, 50));
+        c.Frame(40 + plank * 20, 446, 19, 20, kInk);
+    }
+    c.Fill(40, 442, 320, 4, Rgb(90, 60, 30));
+    c.Label(44, 468, 312, 10, "BRIDGE", kWhite, 8);
+    c.Fill(40, 466, 320, 2, kInk);
+    sheet.Rect(40, 440, 320, 40, "bridge");
+    return sheet.Finish("data/texture/MapChip_S.lag", "MapChip_S", true);
+}
+
+}  // namespace databuilder
