@@ -1,0 +1,262 @@
+#include "source/task/SaveFiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <optional>
+
+#include "formats/ByteCursor.h"
+#include "formats/mapfile/MapFileIo.h"
+#include "source/task/InputGlobals.h"
+#include "source/task/StageSelectGlobals.h"
+
+RecordArray RecordTable{};
+StarCountArray StarCountTable{};
+SaveSlotFlags SlotFlags{};
+std::int32_t MaxProgress = 0;
+int CurrentSlot = 0;
+
+const std::array<BossMap, 8> BossMapTable{{
+    {"data/bossmap/pellun.bin", 64, 1, 15, "W1BOSS.as"},
+    {"data/bossmap/vek.bin", 65, 2, 16, "W2BOSS.as"},
+    {"data/bossmap/yarr.bin", 66, 3, 17, "W3BOSS.as"},
+    {"data/bossmap/tarnel.bin", 67, 4, 18, "W4BOSS.as"},
+    {"data/bossmap/skiv.bin", 68, 5, 19, "W5BOSS.as"},
+    {"data/bossmap/gorvy.bin", 69, 6, 20, "W6BOSS.as"},
+    {"data/bossmap/fennil.bin", 70, 7, 21, "W7BOSS.as"},
+    {"data/bossmap/LastBattle.bin", 71, 8, 25, "W8BOSS.as"},
+}};
+
+namespace {
+
+constexpr char kSaveFolder[] = "savedata";
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }
+
+std::int32_t ClampProgress(std::int32_t progress) {
+    return std::clamp<std::int32_t>(progress, 0, FinalProgress);
+}
+
+// Reads the next int32, or keeps `value` (its default) when the file ends first.
+void ReadInt(ByteCursor& cursor, std::int32_t& value) {
+    std::int32_t read;
+    if (cursor.I32(read)) value = read;
+}
+
+void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+}
+
+std::optional<std::vector<std::uint8_t>> ReadSave(const std::string& path) {
+    return mapfile::ReadFileBytes(path);
+}
+
+bool WriteSave(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (::mkdir(kSaveFolder, 0755) != 0 && errno != EEXIST) return false;
+    return mapfile::WriteFileAtomic(path, bytes);
+}
+
+std::string SlotFilePath(const char* kind, int slot) {
+    return std::string(kSaveFolder) + "/" + kind + char('A' + slot) + ".dat";
+}
+
+// The record a clear of the played map competes with: the boss map's own record, or the main
+// stage's; none for any other index.
+std::optional<int> PlayedRecordIndex() {
+    if (const BossMap* boss = FindBossMap(StagePath)) return boss->recordIndex;
+    if (CurrentRecordIndex >= 0 && CurrentRecordIndex < MainStageCount) return CurrentRecordIndex;
+    return std::nullopt;
+}
+
+}  // namespace
+
+const BossMap* FindBossMap(std::string_view path) {
+    for (const BossMap& boss : BossMapTable) {
+        if (path == boss.path) return &boss;
+    }
+    return nullptr;
+}
+
+std::int32_t SumStarCounts(std::span<const std::int32_t> counts) {
+    std::int64_t sum = 0;
+    for (std::int32_t count : counts) sum += count;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string FlagFilePath(int slot) { return SlotFilePath("flag", slot); }
+std::string CountFilePath(int slot) { return SlotFilePath("count", slot); }
+
+SaveSlotFlags DecodeSlotFlags(std::span<const std::uint8_t> bytes) {
+    ByteCursor cursor(bytes);
+    SaveSlotFlags flags;
+    ReadInt(cursor, flags.started);
+    ReadInt(cursor, flags.progress);
+    flags.progress = ClampProgress(flags.progress);
+    return flags;
+}
+
+StarCountArray DecodeStarCounts(std::span<const std::uint8_t> bytes) {
+    ByteCursor cursor(bytes);
+    StarCountArray counts{};
+    for (std::int32_t& count : counts) ReadInt(cursor, count);
+    return counts;
+}
+
+std::int32_t DecodeMaxProgress(std::span<const std::uint8_t> bytes) {
+    ByteCursor cursor(bytes);
+    std::int32_t maxProgress = 0;
+    ReadInt(cursor, maxProgress);
+    return ClampProgress(maxProgress);
+}
+
+RecordArray DecodeRecords(std::span<const std::uint8_t> bytes) {
+    ByteCursor cursor(bytes);
+    RecordArray records{};
+    for (StageRecord& record : records) {
+        ReadInt(cursor, record.score);
+        ReadInt(cursor, record.time);
+        ReadInt(cursor, record.stars);
+    }
+    return records;
+}
+
+std::vector<std::uint8_t> EncodeSlotFlags(const SaveSlotFlags& flags) {
+    std::vector<std::uint8_t> out;
+    PutInt32(out, flags.started);
+    PutInt32(out, flags.progress);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeStarCounts(const StarCountArray& counts) {
+    std::vector<std::uint8_t> out;
+    for (std::int32_t count : counts) PutInt32(out, count);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeMaxProgress(std::int32_t maxProgress) {
+    std::vector<std::uint8_t> out;
+    PutInt32(out, maxProgress);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeRecords(const RecordArray& records) {
+    std::vector<std::uint8_t> out;
+    for (const StageRecord& record : records) {
+        PutInt32(out, record.score);
+        PutInt32(out, record.time);
+        PutInt32(out, record.stars);
+    }
+    return out;
+}
+
+void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
+    MaxProgress = 0;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SlotSummary& summary = summaries[std::size_t(slot)];
+        summary.progress = SlotNotStarted;
+        if (const auto bytes = ReadSave(FlagFilePath(slot))) {
+            const SaveSlotFlags flags = DecodeSlotFlags(*bytes);
+            if (flags.started != 0) summary.progress = flags.progress;
+        }
+    }
+
+    if (const auto bytes = ReadSave(MaxProgressFilePath)) {
+        MaxProgress = DecodeMaxProgress(*bytes);
+    } else {
+        for (const SlotSummary& summary : summaries) {
+            if (summary.progress != SlotNotStarted) MaxProgress = std::max(MaxProgress, summary.progress);
+        }
+        WriteSave(MaxProgressFilePath, EncodeMaxProgress(MaxProgress));
+    }
+
+    if (const auto bytes = ReadSave(RecordFilePath)) {
+        RecordTable = DecodeRecords(*bytes);
+    } else {
+        RecordTable = RecordArray{};
+        WriteSave(RecordFilePath, EncodeRecords(RecordTable));
+    }
+
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const auto bytes = ReadSave(CountFilePath(slot));
+        summaries[std::size_t(slot)].starTotal = bytes ? SumStarCounts(DecodeStarCounts(*bytes)) : 0;
+    }
+}
+
+void LoadSlot(int slot) {
+    if (!ValidSlot(slot)) return;
+    CurrentSlot = slot;
+
+    if (const auto bytes = ReadSave(FlagFilePath(slot))) {
+        SlotFlags = DecodeSlotFlags(*bytes);
+    } else {
+        SlotFlags = SaveSlotFlags{};
+        WriteSave(FlagFilePath(slot), EncodeSlotFlags(SlotFlags));
+    }
+
+    if (const auto bytes = ReadSave(CountFilePath(slot))) {
+        StarCountTable = DecodeStarCounts(*bytes);
+    } else {
+        StarCountTable = StarCountArray{};
+        WriteSave(CountFilePath(slot), EncodeStarCounts(StarCountTable));
+    }
+}
+
+void MarkSlotStarted() {
+    if (!ValidSlot(CurrentSlot) || SlotFlags.started != 0) return;
+    const SaveSlotFlags started{1, SlotFlags.progress};
+    if (WriteSave(FlagFilePath(CurrentSlot), EncodeSlotFlags(started))) SlotFlags = started;
+}
+
+void ResetSlot(int slot, std::array<SlotSummary, SlotCount>& summaries) {
+    if (!ValidSlot(slot)) return;
+    WriteSave(FlagFilePath(slot), EncodeSlotFlags(SaveSlotFlags{}));
+    WriteSave(CountFilePath(slot), EncodeStarCounts(StarCountArray{}));
+    summaries[std::size_t(slot)] = SlotSummary{};
+}
+
+void SaveStarCounts(std::int32_t starCount) {
+    if (LessonMode || !StoryMode || FindBossMap(StagePath) || !ValidSlot(CurrentSlot)) return;
+    StarCountArray counts = StarCountTable;
+    if (CurrentRecordIndex >= 0 && CurrentRecordIndex < MainStageCount) {
+        std::int32_t& stored = counts[std::size_t(CurrentRecordIndex)];
+        stored = std::max(stored, starCount);
+    }
+    if (WriteSave(CountFilePath(CurrentSlot), EncodeStarCounts(counts))) StarCountTable = counts;
+}
+
+void SaveWorldProgress() {
+    if (LessonMode || !StoryMode) return;
+    const BossMap* boss = FindBossMap(StagePath);
+    if (boss && ValidSlot(CurrentSlot)) {
+        const SaveSlotFlags flags{SlotFlags.started, boss->progress};
+        if (WriteSave(FlagFilePath(CurrentSlot), EncodeSlotFlags(flags))) {
+            SlotFlags = flags;
+            std::int32_t maxProgress = FinalProgress;
+            if (boss->progress < FinalProgress) {
+                CurrentWorld = boss->progress;
+                if (const auto bytes = ReadSave(MaxProgressFilePath)) MaxProgress = DecodeMaxProgress(*bytes);
+                maxProgress = std::max(MaxProgress, CurrentWorld);
+            } else {
+                // The final battle leaves the stage select on the last world.
+                CurrentWorld = FinalProgress - 1;
+            }
+            if (WriteSave(MaxProgressFilePath, EncodeMaxProgress(maxProgress))) MaxProgress = maxProgress;
+        }
+    }
+    SetWindowCaption(StageSelectCaption().c_str());
+}
+
+void SaveStageRecord(std::int32_t time, std::int32_t score, std::int32_t stars) {
+    if (LessonMode || score == NoRecord) return;
+    const std::optional<int> index = PlayedRecordIndex();
+    if (!index) return;
+    const StageRecord& stored = RecordTable[std::size_t(*index)];
+    if (stored.score != NoRecord && score < stored.score) return;
+    RecordArray records = RecordTable;
+    if (stored.score == NoRecord || score > stored.score) records[std::size_t(*index)] = {score, time, stars};
+    if (WriteSave(RecordFilePath, EncodeRecords(records))) RecordTable = records;
+}
