@@ -1,0 +1,7 @@
+// Before the boss of world 7.
+#include "Story.as"
+
+void main()
+{
+    BossScene(7, "Fennil casts charms in the Varnhold Shrine.");
+}
