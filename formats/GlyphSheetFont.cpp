@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/AsciiCase.h"
 #include "formats/ByteCursor.h"
 #include "formats/PackSlots.h"
 #include "formats/ShiftJis.h"
@@ -11,8 +12,8 @@ namespace {
 std::int8_t ClampToSignedByte(int v) { return static_cast<std::int8_t>(std::clamp(v, -128, 127)); }
 
 bool IsLfdMagic(std::span<const std::uint8_t> m) {
-    const auto upper = [](std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
-    return upper(m[0]) == 'L' && upper(m[1]) == 'F' && upper(m[2]) == 'D' && m[3] == 0;
+    return EqualsIgnoringAsciiCase(std::string_view(reinterpret_cast<const char*>(m.data()), 4),
+                                   std::string_view("LFD\0", 4));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "formats/HostFile.h"
 
+#include "formats/AsciiCase.h"
 #include "formats/ShiftJis.h"
 #include "formats/TextConv.h"
 
@@ -16,18 +17,6 @@ namespace {
 bool IsAscii(std::string_view text) {
     for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
     }
     return true;
 }

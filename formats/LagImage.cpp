@@ -4,21 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "formats/AsciiCase.h"
 #include "formats/ByteCursor.h"
 #include "formats/FileStream.h"
 #include "formats/Lzss.h"
 #include "formats/PackSlots.h"
 
 namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 // Channel depth of a layout.
 enum class Depth { k4, k8, k16, kFloat };
@@ -175,7 +167,7 @@ std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryNam
     if (!stream) return 0;
     std::uint8_t head[kLagFileHeaderSize] = {};
     if (ReadStream(stream.get(), sizeof head, head) != sizeof head) return 0;
-    if (!EqualIgnoringAsciiCase(std::string_view(reinterpret_cast<const char*>(head), 4), std::string_view("LAG\0", 4)))
+    if (!EqualsIgnoringAsciiCase(std::string_view(reinterpret_cast<const char*>(head), 4), std::string_view("LAG\0", 4)))
         return 0;
 
     for (;;) {
@@ -192,8 +184,8 @@ std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryNam
         const auto* nameBytes = reinterpret_cast<const char*>(raw);
         const void* terminator = std::memchr(nameBytes, 0, kLagNameSize);
         const bool named = terminator != nullptr &&
-                           EqualIgnoringAsciiCase(std::string_view(nameBytes, static_cast<const char*>(terminator) - nameBytes),
-                                                  entryName);
+                           EqualsIgnoringAsciiCase(std::string_view(nameBytes, static_cast<const char*>(terminator) - nameBytes),
+                                                   entryName);
         if (!named) {
             // A negative size would walk backwards forever; a size past the end ends the walk.
             if (stored < 0 || !SeekStream(stream.get(), stored, kSeekCurrent)) return 0;

@@ -1,5 +1,7 @@
 #include "formats/ShiftJis.h"
 
+#include "formats/AsciiCase.h"
+
 namespace {
 
 // Length of the character at `index`: 2 only when a lead byte has a trail byte after it.
@@ -56,11 +58,7 @@ std::string SjisReplaceChar(std::string_view source, char to, char from) {
 }
 
 std::string NormalizePackPath(std::string_view source) {
-    return MapSingleBytes(source, [](char c) -> char {
-        if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-        if (c == '/') return '\\';
-        return c;
-    });
+    return MapSingleBytes(source, [](char c) { return c == '/' ? '\\' : AsciiUpper(c); });
 }
 
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {
