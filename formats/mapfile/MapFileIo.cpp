@@ -31,6 +31,21 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The file a write to `path` lands in: symbolic links followed (a relative target from the
+// link's folder), as far as they exist. None for a loop or a chain too long to follow.
+std::optional<std::string> FinalTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(st.st_size > 0 ? std::size_t(st.st_size) + 1 : 4096, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || std::size_t(n) >= target.size()) return std::nullopt;
+        target.resize(std::size_t(n));
+        path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
@@ -58,17 +73,27 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) 
 }
 
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string temp = path + ".XXXXXX";
+    // A link stays a link: the new file replaces its target, beside it, so the rename is
+    // still atomic. An existing file keeps its permission bits.
+    const std::optional<std::string> target = FinalTarget(path);
+    if (!target) return false;
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(target->c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 0777;
+    }
+    std::string temp = *target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    const bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the write.
-    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(DirectoryOf(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

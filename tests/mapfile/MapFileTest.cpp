@@ -226,8 +226,7 @@ TEST(MapFile, StageNameEndsAtTheFirstLineFeed) {
 class MapFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mapfile_test_" + std::to_string(::getpid()));
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("mapfile_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -256,6 +255,56 @@ TEST_F(MapFileOnDisk, OverwriteReplacesTheWholeFile) {
     MapFile map = EmptyMap(640, 480);
     ASSERT_TRUE(WriteMapFile(path, map));
     EXPECT_EQ(std::filesystem::file_size(path), 2376u);
+}
+
+TEST_F(MapFileOnDisk, ASaveKeepsTheFilesPermissions) {
+    namespace fs = std::filesystem;
+    const fs::perms modes[] = {fs::perms::owner_read | fs::perms::owner_write,
+                               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                               fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read};
+    const std::string path = (dir_ / "m.bin").string();
+    for (const fs::perms mode : modes) {
+        std::ofstream(path, std::ios::binary) << "old";
+        fs::permissions(path, mode);
+        ASSERT_TRUE(WriteMapFile(path, SampleMap()));
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        fs::remove(path);
+    }
+    ASSERT_TRUE(WriteMapFile(path, SampleMap()));
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
+        << "a new file";
+}
+
+TEST_F(MapFileOnDisk, ASaveThroughASymbolicLinkReplacesItsTarget) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_ / "maps");
+    fs::create_directories(dir_ / "links");
+    const fs::path target = dir_ / "maps" / "1-1.bin";
+    std::ofstream(target, std::ios::binary) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    // A relative link to an absolute one to the file.
+    fs::create_symlink(target, dir_ / "links" / "absolute.bin");
+    fs::create_symlink("../links/absolute.bin", dir_ / "maps" / "relative.bin");
+    const auto expected = EncodeMap(SampleMap());
+    ASSERT_TRUE(expected);
+
+    ASSERT_TRUE(WriteMapFile((dir_ / "maps" / "relative.bin").string(), SampleMap()));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "maps" / "relative.bin"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "absolute.bin"));
+    EXPECT_EQ(ReadFileBytes(target.string()), expected);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "maps"), {}), 2) << "no temporary file is left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "links"), {}), 1);
+
+    // A link to a file not made yet makes it; a loop of links writes nothing.
+    fs::create_symlink("new.bin", dir_ / "maps" / "pending.bin");
+    ASSERT_TRUE(WriteMapFile((dir_ / "maps" / "pending.bin").string(), SampleMap()));
+    EXPECT_EQ(ReadFileBytes((dir_ / "maps" / "new.bin").string()), expected);
+    fs::create_symlink("loop-b.bin", dir_ / "maps" / "loop-a.bin");
+    fs::create_symlink("loop-a.bin", dir_ / "maps" / "loop-b.bin");
+    EXPECT_FALSE(WriteMapFile((dir_ / "maps" / "loop-a.bin").string(), SampleMap()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "maps"), {}), 6);
 }
 
 TEST_F(MapFileOnDisk, FailuresAreReportedAndLeaveTheOldFile) {
