@@ -29,8 +29,16 @@
 #endif
 
 #include <climits>
+#include <cstring>
 
 namespace kit {
+
+std::uint64_t MaxPixelsPerFileByte(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return 1032 * 8;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return 8;
+    return 64;  // TGA, the one other format read
+}
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
@@ -39,7 +47,7 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
-    if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > bytes.size() * kMaxPixelsPerFileByte)
+    if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > bytes.size() * MaxPixelsPerFileByte(bytes))
         return std::nullopt;
     stbi_uc* rgba = stbi_load_from_memory(data, size, &w, &h, &comp, 4);
     if (!rgba) return std::nullopt;

@@ -17,9 +17,12 @@ struct Picture {
 
 // Largest side of a picture or texture.
 inline constexpr int kMaxPictureSide = 8192;
-// Most pixels a picture file may claim for each of its bytes: more than any of the formats
-// can pack, so a small file that claims a huge picture is refused before memory is taken.
-inline constexpr std::uint64_t kMaxPixelsPerFileByte = 1100;
+
+// Most pixels a picture file may claim for each of its bytes, as far as its format can pack
+// them: a small file that claims a huge picture is refused before memory is taken. A PNG's
+// deflate stream gives at most 1032 bytes per byte, of up to 8 one-bit pixels each; a TGA
+// run packet of two bytes repeats a pixel at most 128 times; a BMP spends a bit per pixel.
+std::uint64_t MaxPixelsPerFileByte(std::span<const std::uint8_t> bytes);
 
 // Decodes a picture; nothing when the bytes are not a picture this kit reads, it is larger
 // than kMaxPictureSide on a side, or it claims more pixels than its bytes could hold.
