@@ -15,6 +15,7 @@
 #include "source/stage/OrdinaryEnemies.h"
 #include "source/stage/PlainBlocks.h"
 #include "source/stage/Sorvin.h"
+#include "source/stage/StageConstants.h"
 #include "source/stage/StageFiles.h"
 #include "source/stage/StageServices.h"
 #include "source/stage/Teskel.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr char kKovviData[] = "data/bossmap/kovvi.dat";
 constexpr char kKnifeData[] = "data/bossmap/knife.dat";
-
-constexpr int kPoisonMistFollowingSwitch = 90;
-constexpr int kSwitchBlock = 121;
 
 // The path of the map being loaded (its own boss data file lies beside it) and the player
 // that its cells set up.
@@ -83,7 +81,7 @@ void CreateBlockCell(mapfile::CellCode code, double x, double y, CPlayer& player
         case 71: case 72: case 73: case 74:
         case 75: case 76: case 77: case 78: {
             static constexpr int kDirections[] = {8, 6, 2, 4};
-            const int needleKind = code < 75 ? 71 : 75;
+            const int needleKind = code < 75 ? ObjectKind::Needle : ObjectKind::SorvinNeedle;
             AddObject<CNeedle>(kDirections[(code - 71) % 4], x, y).Signal(needleKind);
             break;
         }
@@ -253,9 +251,9 @@ void CMap01_1::Load(const std::string& path) {
     player.starTotal = settings.starCount;
 
     for (const auto& enemy : GameWorld::enemies)
-        if (enemy->kind == kPoisonMistFollowingSwitch) enemy->active = player.poison != 0 ? 1 : 0;
+        if (enemy->kind == ObjectKind::PoisonMist) enemy->active = player.poison != 0 ? 1 : 0;
     for (const auto& object : GameWorld::objects) {
-        if (object->kind != kSwitchBlock) continue;
+        if (object->kind != ObjectKind::SwitchBlock) continue;
         const int colour = object->GetVariant();
         if (colour >= 0 && colour < CPlayer::kSwitchColours)
             object->state = player.SwitchFlag(colour) ? 1 : 0;

@@ -60,4 +60,25 @@ struct CPlayer {
     bool SwitchFlag(int colour) const;
     // Sets the flag of a colour 0 to 3; any other colour sets nothing.
     void SetSwitchFlag(int colour, bool on);
+    // The key count of a colour 0 to 2, or null for a colour that has no keys.
+    int* KeyCount(int colour);
+
+    // One frame of play: clicks, the spring launch, the clock, walking, contacts, walls,
+    // ledges and the camera.
+    void Update();
+    // Queues her picture; it also advances the walk step and makes a small Nelet tall again
+    // during the goal animation.
+    void Draw();
+
+    // Turns her round on a click (sound 3).
+    void TurnAround();
+    // Ends the try by time, a fall or a deadly contact (sound 2).
+    void Die();
+    // The horizontal speed of her walking direction.
+    float WalkVelocity() const { return direction == 6 ? walkSpeed : -walkSpeed; }
+    // Small again or tall again, moving her so that her feet stay where they were.
+    void SetSmall(bool becomeSmall);
 };
+
+// The walk step of her drawing (0 to 5), shared by every drawing of Nelet.
+extern int PlayerWalkStep;
