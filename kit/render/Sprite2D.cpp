@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/render/DrawLog.h"
 #include "kit/render/FrameBuffer.h"
 #include "kit/render/Texture.h"
 
@@ -55,5 +56,10 @@ void CSprite2D::Render(CSprite2D* sprite) {
     if (!sprite) return;
     // Quads sample the texture bound when the batch is drawn.
     for (kit::Quad& q : sprite->quads_) q.texture = sprite->texture_;
+    if (kit::DrawLogEnabled()) {
+        const std::string sheet = sprite->texture_ ? sprite->texture_->Key() : std::string();
+        for (const kit::Quad& q : sprite->quads_)
+            kit::LogQuad({sheet, q.dst, q.src, q.z, q.colour, q.angle, kit::States().blending});
+    }
     kit::DrawQuads(sprite->quads_, sprite->zSort_, kit::Frame(), kit::States());
 }

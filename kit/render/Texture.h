@@ -37,6 +37,8 @@ public:
     const std::uint32_t* Pixels() const { return pixels_.data(); }
     std::uint32_t* Pixels() { return pixels_.data(); }
     int RefCount() const { return refs_; }
+    // "resolved path[entry]" for a texture shared by its file; empty for an unshared one.
+    const std::string& Key() const { return key_; }
 
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;

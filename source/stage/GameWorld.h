@@ -35,4 +35,8 @@ struct GameWorld {
         objects.clear();
         enemies.clear();
     }
+
+    // Draw the map objects and enemies that show in the view (DrawLoops.cpp).
+    static void DrawMapObjects();
+    static void DrawEnemies();
 };

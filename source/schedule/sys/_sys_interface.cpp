@@ -2,6 +2,7 @@
 
 #include "kit/render/FontSprite2D.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/task/TaskMain.h"
 #include "source/task/TaskSystem.h"
 #include "zql/schedule/Schedule.h"
 
@@ -24,7 +25,7 @@ std::array<SceneTask, SceneSound + 1>& SceneTasks() {
         {"Game", {}},
         {"CTaskTitle", {}},
         {"CTaskStageSelect", {}},
-        {"CTaskMain", {}},
+        {"CTaskMain", [] { return std::make_unique<CTaskMain>(); }},
         {"CONFIG", {}},
         {"IROIRO", {}},
         {"KAISOU", {}},
