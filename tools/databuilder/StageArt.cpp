@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace databuilder {
+namespace databuilder::stage {
 
 void SheetPainter::Rect(int x, int y, int w, int h, std::string label) {
     rects_.push_back({x, y, w, h, std::move(label)});
@@ -98,6 +98,13 @@ void PaintFigure(Canvas& c, int x, int y, int w, int h, const FigureLook& look, 
     } else {
         c.Ellipse(ex, ey, eye, eye + eye / 2, kInk);
     }
+    const int mx = std::min(px(54), px(66)), my = py(30);
+    if (pose.face == Face::Happy) {
+        c.Ellipse(mx, my - eye / 2, w * 12 / 100, eye, Rgb(200, 40, 60));
+        c.Ellipse(std::min(px(44), px(52)), py(24), eye, eye / 2 + 1, Rgb(250, 140, 150));
+    } else if (pose.face == Face::Surprised) {
+        c.Ellipse(mx + 1, my - eye / 2, eye, eye, kInk);
+    }
 }
 
-}  // namespace databuilder
+}  // namespace databuilder::stage

@@ -13,6 +13,9 @@
 
 namespace databuilder {
 
+// Kept apart from the scene sheets' painters, whose names overlap.
+namespace stage {
+
 constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a = 255) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
@@ -66,6 +69,7 @@ struct FigureLook {
 };
 
 enum class Arms { Swing, Up, Out, Wave, Hold, Throw };
+enum class Face { Plain, Happy, Surprised };
 
 // How a figure stands in one frame. facing: 1 right, -1 left; step 0..2 moves the legs.
 struct Pose {
@@ -74,12 +78,15 @@ struct Pose {
     Arms arms = Arms::Swing;
     bool dead = false;
     bool hurt = false;
+    Face face = Face::Plain;
 };
 
 // A figure filling the cell: head, body, arms and legs as outlined flat shapes.
 void PaintFigure(Canvas& c, int x, int y, int w, int h, const FigureLook& look, const Pose& pose);
 
-// The sheets, by family.
+}  // namespace stage
+
+// The chip sheets.
 SheetArt MapChipLArt();
 SheetArt MapChipSArt();
 

@@ -9,6 +9,8 @@
 
 namespace databuilder {
 
+using namespace stage;
+
 namespace {
 
 // Kinds by colour, so a player tells them apart at a glance.
@@ -51,12 +53,14 @@ void Cracks(Canvas& c, int x, int y, int s) {
 // Pieces of a crumbling chip, fewer and smaller as it falls apart (stage 0 the first).
 void CrumblePieces(Canvas& c, int x, int y, int s, int stage) {
     const int pieces = 4 - std::min(stage, 3);
-    const int size = s / 2 - stage * s / 14;
+    const int size = s / 2 - stage * s / 14 - 2;
     for (int i = 0; i < pieces; ++i) {
+        // Outer pieces drift apart and everything sinks, but stays inside the cell.
         const int px = x + (i % 2) * s / 2 + stage * 2 * (i % 2 ? 1 : -1) + s / 8;
         const int py = y + (i / 2) * s / 2 + stage * s / 12;
-        c.Fill(std::max(px, x), std::min(py, y + s - size), size - 2, size - 2, kCrumble);
-        c.Frame(std::max(px, x), std::min(py, y + s - size), size - 2, size - 2, kInk);
+        const int cx = std::clamp(px, x, x + s - size), cy = std::clamp(py, y, y + s - size);
+        c.Fill(cx, cy, size, size, kCrumble);
+        c.Frame(cx, cy, size, size, kInk);
     }
 }
 
@@ -396,7 +400,7 @@ SheetArt MapChipSArt() {
         const int x = 40 + f * 80;
         const int lean = (f - 1) * 8;
         c.Line(x + 40, 400 + 38, x + 40 + lean, 404, Rgb(120, 80, 40), 4);
-        c.Polygon(std::array<Point, 4>{{{x + 40 + lean, 402}, {x + 64 + lean, 398}, {x + 64 + lean, 418}, {x + 42 + lean, 416}}},
+        c.Polygon(std::array<Point, 4>{{{x + 40 + lean, 404}, {x + 64 + lean, 401}, {x + 64 + lean, 420}, {x + 42 + lean, 417}}},
                   Rgb(200, 200, 215), kInk, 1);
         c.Label(x + 2, 402, 14, 9, std::to_string(f), kInk, 8);
         sheet.Rect(x, 400, 80, 40, "axe f" + std::to_string(f));

@@ -7,6 +7,8 @@
 
 namespace databuilder {
 
+using namespace stage;
+
 namespace {
 
 constexpr FigureLook kNelet = {Rgb(240, 110, 150), Rgb(255, 222, 196), Rgb(120, 70, 40)};
@@ -22,7 +24,7 @@ void Blob(Canvas& c, int x, int y, int s, std::uint32_t colour, Mood mood, Arms 
     const bool beaten = mood == Mood::Beaten;
     const std::uint32_t body = beaten ? Rgb(150, 150, 150) : colour;
     const int top = y + s / 6 + bob + (beaten ? s / 5 : 0);
-    const int height = s - s / 6 - 2 - (beaten ? s / 5 : 0);
+    const int height = s - s / 6 - 2 - (beaten ? s / 5 : 0) - (bob > 0 ? bob : 0);
     const int limb = std::max(3, s / 12);
     switch (arms) {
         case Arms::Up:
@@ -69,7 +71,7 @@ SheetArt Nelet() {
             sheet.Rect(col * w, 240 + facing * h, w, h, "ledge " + side + std::to_string(col));
         }
         for (int col = 0; col < 3; ++col) {
-            PaintFigure(c, 180 * facing + col * w, 400, w, h, kNelet, {dir, col, Arms::Wave});
+            PaintFigure(c, 180 * facing + col * w, 400, w, h, kNelet, {dir, col, Arms::Wave, false, false, Face::Happy});
             sheet.Rect(180 * facing + col * w, 400, w, h, "goal " + side + std::to_string(col));
         }
     }
@@ -90,8 +92,8 @@ SheetArt Sorvin() {
     Canvas& c = sheet.Paint();
     constexpr int s = 80;
     // Row 0: waiting at the goal, then the three greeting pictures; the small rising mark.
-    SorvinCell(c, 0, 0, {-1, 0, Arms::Swing});
-    for (int f = 1; f < 4; ++f) SorvinCell(c, f * s, 0, {-1, f - 1, Arms::Wave});
+    SorvinCell(c, 0, 0, {-1, 0, Arms::Out});
+    for (int f = 1; f < 4; ++f) SorvinCell(c, f * s, 0, {-1, f - 1, Arms::Wave, false, false, Face::Happy});
     for (int f = 0; f < 4; ++f) sheet.Rect(f * s, 0, s, s, f == 0 ? "goal wait" : "goal " + std::to_string(f));
     c.Ellipse(321, 2, 10, 10, Rgb(240, 80, 120));
     c.Ellipse(329, 2, 10, 10, Rgb(240, 80, 120));
@@ -107,20 +109,20 @@ SheetArt Sorvin() {
             SorvinCell(c, step * s, y, {dir, step, Arms::Swing});
             sheet.Rect(step * s, y, s, s, "walk " + side + std::to_string(step));
         }
-        SorvinCell(c, 240, y, {dir, 0, row ? Arms::Swing : Arms::Hold});
+        SorvinCell(c, 240, y, {dir, 0, row ? Arms::Out : Arms::Hold});
         sheet.Rect(240, y, s, s, row ? "stand 5" : "stand 8");
         for (int f = 1; f < 3; ++f) {
-            SorvinCell(c, 240 + f * s, y, {dir, f, Arms::Wave});
+            SorvinCell(c, 240 + f * s, y, {dir, f, Arms::Hold, false, false, Face::Happy});
             sheet.Rect(240 + f * s, y, s, s, "met " + side + std::to_string(f));
         }
         // Rows 320 and 400: walking Sorvin after the meeting.
         for (int f = 0; f < 3; ++f) {
-            SorvinCell(c, f * s, y + 240, {dir, f, Arms::Up});
+            SorvinCell(c, f * s, y + 240, {dir, f, Arms::Swing, false, false, Face::Happy});
             sheet.Rect(f * s, y + 240, s, s, "met walk " + side + std::to_string(f));
         }
     }
     for (int f = 0; f < 2; ++f) {
-        SorvinCell(c, f * s, 240, {1, f + 1, Arms::Up});
+        SorvinCell(c, f * s, 240, {1, f + 1, Arms::Up, false, false, Face::Surprised});
         sheet.Rect(f * s, 240, s, s, "fall " + std::to_string(f));
         SorvinCell(c, f * s, 480, {f ? -1 : 1, f, Arms::Out, true});
         sheet.Rect(f * s, 480, s, s, "dying " + std::to_string(f));
@@ -140,7 +142,7 @@ SheetArt Kedama() {
     for (const auto& e : cells) {
         for (int k = 0; k < 8; ++k) {
             static constexpr std::array<std::array<int, 2>, 8> kRay = {
-                {{20, 1}, {34, 6}, {39, 20}, {34, 34}, {20, 39}, {6, 34}, {1, 20}, {6, 6}}};
+                {{20, 2}, {33, 7}, {37, 20}, {33, 33}, {20, 37}, {7, 33}, {2, 20}, {7, 7}}};
             c.Line(e.x + 20, e.y + 20, e.x + kRay[std::size_t(k)][0], e.y + kRay[std::size_t(k)][1], Darken(e.colour), 3);
         }
         c.Ellipse(e.x + 5, e.y + 5, 30, 30, e.colour, kInk, 2);
