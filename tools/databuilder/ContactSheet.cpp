@@ -39,6 +39,25 @@ std::uint32_t OverChecker(std::uint32_t argb, int x, int y) {
     return out;
 }
 
+// Width of a text line in the canvas's label face at a pixel height: glyphs keep a 5:7 shape
+// with a gap of a seventh of the height.
+int TextWidth(std::size_t chars, int pixelHeight) {
+    const int glyph = std::max(1, (pixelHeight * 5 + 3) / 7), gap = std::max(1, (pixelHeight + 6) / 7);
+    return chars == 0 ? 0 : int(chars) * (glyph + gap) - gap;
+}
+
+constexpr int kTitleSize = 14;
+
+std::string TitleOf(const SheetArt& sheet, int shrink) {
+    std::string title = sheet.file + "  " + std::to_string(sheet.picture.width) + "x" + std::to_string(sheet.picture.height);
+    if (shrink > 1) title += "  (1/" + std::to_string(shrink) + ")";
+    return title;
+}
+
+int SlotWidth(const SheetArt& sheet, int shrink) {
+    return std::max(sheet.picture.width / shrink, TextWidth(TitleOf(sheet, shrink).size(), kTitleSize));
+}
+
 struct Placement {
     int x, y, shrink;
 };
@@ -51,7 +70,7 @@ kit::Picture ContactSheet(const std::vector<SheetArt>& sheets) {
     int x = kMargin, y = kMargin, rowHeight = 0, width = kMargin;
     for (const SheetArt& sheet : sheets) {
         const int shrink = ShrinkOf(sheet.picture);
-        const int w = std::max(sheet.picture.width / shrink, 200), h = sheet.picture.height / shrink + kTitleHeight;
+        const int w = SlotWidth(sheet, shrink), h = sheet.picture.height / shrink + kTitleHeight;
         if (x > kMargin && x + w > kRowWidth) {
             x = kMargin;
             y += rowHeight + kMargin;
@@ -68,10 +87,8 @@ kit::Picture ContactSheet(const std::vector<SheetArt>& sheets) {
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const SheetArt& sheet = sheets[i];
         const auto [left, top, shrink] = places[i];
-        std::string title = sheet.file + "  " + std::to_string(sheet.picture.width) + "x" +
-                            std::to_string(sheet.picture.height);
-        if (shrink > 1) title += "  (1/" + std::to_string(shrink) + ")";
-        canvas.Label(left, top, std::max(sheet.picture.width / shrink, 200), kTitleHeight - 6, title, kTitleInk, 14);
+        canvas.Label(left, top, SlotWidth(sheet, shrink), kTitleHeight - 6, TitleOf(sheet, shrink), kTitleInk,
+                     kTitleSize);
         const int originY = top + kTitleHeight;
         const int w = sheet.picture.width / shrink, h = sheet.picture.height / shrink;
         for (int j = 0; j < h; ++j)
@@ -85,12 +102,17 @@ kit::Picture ContactSheet(const std::vector<SheetArt>& sheets) {
             const int rx = left + rect.x / shrink, ry = originY + rect.y / shrink;
             const int rw = std::max(1, rect.w / shrink), rh = std::max(1, rect.h / shrink);
             canvas.Frame(rx, ry, rw, rh, kOutlines[r % std::size(kOutlines)]);
-            // The label on a dark strip along the rectangle's top edge, cut to its width.
-            const int size = std::clamp(rh / 4, 7, 12);
+            // The label on a dark strip along the rectangle's top edge: smaller type where the
+            // rectangle is narrow, and cut at the end rather than the middle where it still
+            // does not fit.
+            int size = std::clamp(rh / 4, 7, 12);
+            while (size > 6 && TextWidth(rect.label.size(), size) > rw - 4) --size;
+            std::string label = rect.label;
+            while (!label.empty() && TextWidth(label.size(), size) > rw - 4) label.pop_back();
             const int strip = std::min(size + 2, rh - 2);
-            if (strip < 7 || rw < 6) continue;
+            if (strip < 7 || label.empty()) continue;
             canvas.Fill(rx + 1, ry + 1, rw - 2, strip, kLabelBack);
-            canvas.Label(rx + 2, ry + 2, rw - 4, strip - 2, rect.label, kOutlines[r % std::size(kOutlines)],
+            canvas.Label(rx + 2, ry + 2, rw - 4, strip - 2, label, kOutlines[r % std::size(kOutlines)],
                          std::min(size, strip - 2));
         }
     }
