@@ -41,7 +41,7 @@ SheetArt Panel() {
     DigitWell(c, {6, 41, 91, 33});
     // Stars: got / total, one digit each at x 210 and 242, panel y 50.
     StarShape(c, {160, 44, 36, 36}, ink::kStar, ink::kRim);
-    RimmedText(c, {196, 8, 76, 30}, "Stars", ink::kStar, 21);
+    RimmedText(c, {180, 8, 104, 30}, "Stars", ink::kStar, 21);
     DigitWell(c, {205, 46, 59, 33});
     DigitGlyph(c, {227, 50, 15, 25}, '/', ink::kStar);
     // A plain middle, and the three key counts right-aligned at 541, 585 and 629.
@@ -100,7 +100,7 @@ SheetArt StageEffects() {
     Plate(c, s.Mark({0, 115, 180, 80}, "go card").Inset(2), "Go!", 0xFF3CA050, ink::kHeading, 42);
 
     const Box heading = s.Mark({0, 200, 330, 73}, "result heading");
-    Plate(c, heading.Inset(2), "Stage Clear!", 0xFFD2962D, ink::kWhite, 35);
+    Plate(c, heading.Inset(2), "Stage Clear!", 0xFFD2962D, ink::kWhite, 28);
     Plate(c, s.Mark({0, 275, 215, 38}, "click prompt").Inset(3), "Click", 0xFF3C78C8, ink::kWhite, 21);
     Plate(c, s.Mark({0, 310, 350, 100}, "lost heading").Inset(6), "Missed!", 0xFFA03C50, ink::kWhite, 42);
     Plate(c, s.Mark({0, 415, 220, 100}, "retry button").Inset(4), "Retry", ink::kButton, ink::kWhite, 28);
@@ -129,7 +129,7 @@ SheetArt StageEffects() {
     RimmedText(c, s.Mark({0, 710, 210, 38}, "stars label"), "Stars", ink::kStar, 28);
     RimmedText(c, s.Mark({210, 710, 90, 38}, "rank label"), "Rank", ink::kHeading, 28);
     RimmedText(c, s.Mark({0, 750, 240, 35}, "time label"), "Time", ink::kTime, 28);
-    RimmedText(c, s.Mark({244, 750, 110, 38}, "score label"), "Score", ink::kScore, 28);
+    RimmedText(c, s.Mark({244, 750, 110, 38}, "score label"), "Score", ink::kScore, 21);
     RimmedText(c, s.Mark({350, 750, 115, 38}, "score unit"), "points", ink::kScore, 21);
 
     // Huge digits 54 x 65: 1 to 5 at y 785, 6 to 9 and then 0 at y 852.
@@ -154,6 +154,8 @@ void PaintCaughtDoll(Canvas& c, Box b, bool falling) {
         c.Polygon(body, dress, ink::kRim, 1);
         c.Ellipse(x + 10, y + 2, 20, 20, hair, ink::kRim, 1);
         c.Ellipse(x + 13, y + 6, 14, 14, skin);
+        c.Fill(x + 16, y + 9, 2, 2, ink::kRim);
+        c.Fill(x + 22, y + 9, 2, 2, ink::kRim);
         c.Ellipse(x + 17, y + 14, 6, 5, ink::kRim);  // a startled mouth
     } else {
         const std::array<Point, 3> body{{{x + 20, y + 22}, {x + 8, y + 2}, {x + 32, y + 2}}};

@@ -72,11 +72,15 @@ void PanelPieces(ScenePainter& s) {
         DigitGlyph(c, s.Mark({25 * d, 672, 25, 35}, "large " + std::to_string(d)), char('0' + d), ink::kStar);
 }
 
-// The panel grid over the landscape; the boss panel shows locked until its piece covers it.
-void PanelGrid(Canvas& c) {
+// The panel grid over the landscape; the boss panel shows locked until its piece covers it,
+// and the lesson pages, which have no boss, show the doll there.
+void PanelGrid(Canvas& c, bool lesson) {
     for (std::size_t k = 0; k < kPanels.size(); ++k) {
         const Box b{kPanels[k].x, kPanels[k].y, 100, 80};
-        if (k == 8) {
+        if (k == 8 && lesson) {
+            Plate(c, b, "", 0xE0465F96, ink::kWhite);
+            PaintDoll(c, {b.x + 25, b.y + 10, 60, 60});
+        } else if (k == 8) {
             Plate(c, b, "", 0xE0464650, ink::kWhite);
             RimmedText(c, b.Inset(10), "Locked", 0xFFA0A0AA, 14);
         } else {
@@ -92,7 +96,7 @@ SheetArt WorldPicture(int w) {
     s.Mark({0, 0, 640, 480}, "picture");
     Plate(c, {12, 10, 616, 56}, "World " + std::to_string(w + 1) + ": " + kWorlds[std::size_t(w)].name, ink::kPanel,
           ink::kHeading, 21);
-    PanelGrid(c);
+    PanelGrid(c, false);
     // The star total (x 410/430, y 155) against the boss's threshold (x 460/480, y 185).
     Plate(c, {352, 146, 226, 82}, "", 0xC0142846, ink::kWhite);
     StarShape(c, {362, 158, 36, 36}, ink::kStar, ink::kRim);
@@ -111,7 +115,7 @@ SheetArt LessonPicture() {
     Canvas& c = s.Paint();
     c.Paste(PaintLandscape(Landscape::Classroom, 640, 480), 0, 0);
     s.Mark({0, 0, 640, 480}, "picture");
-    PanelGrid(c);
+    PanelGrid(c, true);
     Plate(c, {380, 30, 240, 60}, "Lessons", ink::kPanel, ink::kHeading, 28);
     Wash(c, {355, 322, 280, 112}, 0xA0142846);
     c.Frame(355, 322, 280, 112, ink::kRim, 2);

@@ -116,7 +116,7 @@ SheetArt TitleSheet() {
     s.Mark({169, 525, 116, 97}, "quit (opening)");
 
     Plate(c, s.Mark({400, 240, 435, 50}, "heading: play"), "Choose a slot", ink::kPanel, ink::kHeading, 28);
-    Plate(c, s.Mark({840, 240, 360, 50}, "heading: empty"), "Empty which slot?", 0xF0782837, ink::kHeading, 28);
+    Plate(c, s.Mark({840, 240, 360, 50}, "heading: empty"), "Empty which slot?", 0xF0782837, ink::kHeading, 21);
     const std::array<std::uint32_t, 4> panels{0xF0325A96, 0xF0D2962D, 0xF0823246, 0xF0E65050};
     const std::array<const char*, 4> panelNames{"slot", "slot hot", "slot (empty mode)", "slot hot (empty mode)"};
     for (int k = 0; k < 4; ++k) {
