@@ -369,7 +369,9 @@ TEST_F(Collision, EnemiesAreBlockedByTheGoalAndOnlySorvinDiesOnTheSecondNeedleKi
         ProbeEnemy& e = Enemy(c.enemy, 200.0f, 440.0f - 78.0f + 5.0f, 40, 78);
         HitResult::CollideEnemyObject(e, needle);
         EXPECT_EQ(e.dying, c.dies ? 1 : 0) << c.needle << " " << c.enemy;
-        if (!c.dies) EXPECT_EQ(HitResult::landed, 2) << "a needle is ground to it";
+        if (!c.dies) {
+            EXPECT_EQ(HitResult::landed, 2) << "a needle is ground to it";
+        }
     }
 }
 

@@ -214,7 +214,9 @@ TEST_F(PlayerScenario, MushroomsShrinkAndGrowHerAndVanish) {
         EXPECT_EQ(Nelet().height, c.endSmall ? 38 : 78) << c.name;
         EXPECT_EQ(Nelet().y + float(Nelet().height), 438.0f) << c.name << ": her feet stay on the floor";
         EXPECT_EQ(SoundCount(SoundId::Shrink) + SoundCount(SoundId::Grow), c.sound < 0 ? 0 : 1) << c.name;
-        if (c.sound >= 0) EXPECT_EQ(SoundCount(c.sound), 1) << c.name;
+        if (c.sound >= 0) {
+            EXPECT_EQ(SoundCount(c.sound), 1) << c.name;
+        }
     }
 }
 
