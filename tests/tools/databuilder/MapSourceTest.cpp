@@ -241,8 +241,11 @@ TEST_F(MapPart, ChecksBossDataFiles) {
         }
         for (const auto& [name, text] : c.files) Put(name, text);
         const auto errors = Build();
-        if (c.error.empty()) EXPECT_EQ(errors, std::vector<std::string>{});
-        else EXPECT_TRUE(Mentions(errors, c.error)) << c.error << ": " << ::testing::PrintToString(errors);
+        if (c.error.empty()) {
+            EXPECT_EQ(errors, std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(Mentions(errors, c.error)) << c.error << ": " << ::testing::PrintToString(errors);
+        }
     }
 }
 
@@ -341,9 +344,14 @@ TEST_F(ContentMaps, StoryMapsFollowTheWorldPlan) {
             ASSERT_TRUE(map) << path;
             EXPECT_EQ(map->settings.starCount, 3) << path;
             stars += map->settings.starCount;
-            if (map->settings.timeLimit == 0) ++limitless;
-            else EXPECT_LT(map->settings.par, map->settings.timeLimit) << path;
-            if (world == 1) EXPECT_EQ(map->width, 640) << path;
+            if (map->settings.timeLimit == 0) {
+                ++limitless;
+            } else {
+                EXPECT_LT(map->settings.par, map->settings.timeLimit) << path;
+            }
+            if (world == 1) {
+                EXPECT_EQ(map->width, 640) << path;
+            }
         }
         EXPECT_GE(stars, needed[world - 1]) << "world " << world;
     }
