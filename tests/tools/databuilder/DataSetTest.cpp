@@ -1,0 +1,498 @@
+// The sample data set, built by the real sornel-data and checked through the game's own
+// readers: the data lookup with the game's seven pack slots, LAG sheets as textures, sounds
+// through the Ogg decoder, the glyph fonts, the stage loader and the map trailers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "formats/FileStream.h"
+#include "formats/Lzss.h"
+#include "formats/PackSlots.h"
+#include "formats/ShiftJis.h"
+#include "formats/TextConv.h"
+#include "formats/mapfile/MapFileIo.h"
+#include "kit/render/FontSprite2D.h"
+#include "kit/render/Texture.h"
+#include "kit/sound/FileStreamSource.h"
+#include "kit/sound/OggDecoder.h"
+#include "source/stage/DoorsKeysSwitches.h"
+#include "source/stage/Map.h"
+#include "source/stage/OrdinaryEnemies.h"
+#include "source/stage/PlainBlocks.h"
+#include "source/stage/Sorvin.h"
+#include "tests/stage/support/MapBuilder.h"
+#include "tests/stage/support/StageFixture.h"
+#include "tests/tools/databuilder/DataSetBuild.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's slots, as it registers them at start-up.
+void RegisterGameSlots() {
+    InitPackSlots();
+    RegisterPack(0, "data", "data.bin");
+    RegisterPack(1, "data\\map", "map.bin");
+    RegisterPack(2, "data\\font", "font.bin");
+    RegisterPack(3, "data\\texture2", "texture2.bin");
+    RegisterPack(4, "data\\sound", "sound.bin");
+    RegisterPack(5, "data\\script", "script.bin");
+    RegisterPack(6, "data\\texture", "texture.bin");
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every regular file below a folder, relative to it, in name order.
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) files.push_back(it->path().lexically_relative(folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The shared data set with the game's slots over it; the folder is current while it lives.
+class DataSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const SharedBuild& build = SharedDataSet();
+        ASSERT_TRUE(fs::is_directory(build.folder)) << build.run.output;
+        root = build.folder;
+        current_.emplace(root);
+        RegisterGameSlots();
+    }
+    void TearDown() override {
+        ReleasePackSlots();
+        current_.reset();
+    }
+
+    fs::path root;
+
+private:
+    std::optional<CurrentFolder> current_;
+};
+
+TEST_F(DataSet, BuildsWithoutErrorsAndShipsAnEmptySaveFolder) {
+    EXPECT_EQ(SharedDataSet().run.status, 0) << SharedDataSet().run.output;
+    EXPECT_TRUE(fs::is_directory(root / "savedata"));
+    EXPECT_TRUE(fs::is_empty(root / "savedata"));
+}
+
+TEST(DataSetTool, AnswersHelpAndRefusesWrongUsage) {
+    const ToolRun help = RunDataTool("help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("build --content DIR --out DIR [--pack]"), std::string::npos) << help.output;
+    for (const char* wrong : {"", "bake", "build --out x", "build --content", "preview out.png"}) {
+        const ToolRun run = RunDataTool(wrong);
+        EXPECT_EQ(run.status, 2) << wrong << "\n" << run.output;
+    }
+    const fs::path nowhere = fs::path(::testing::TempDir()) / "no-such-content";
+    EXPECT_EQ(RunDataTool("build --content " + nowhere.string() + " --out " + nowhere.string()).status, 1);
+}
+
+// A second build from the same sources gives the same bytes, and a third one over it writes nothing.
+TEST_F(DataSet, BuildsAreDeterministicAndRebuildsTouchNothing) {
+    const fs::path again = fs::path(::testing::TempDir()) / ("sornel_dataset_again_" + std::to_string(::getpid()));
+    fs::remove_all(again);
+    const std::string command = "build --content " + ContentFolder().string() + " --out " + again.string();
+    const ToolRun first = RunDataTool(command);
+    ASSERT_EQ(first.status, 0) << first.output;
+
+    const std::set<std::string> archives = {"data.bin", "map.bin", "font.bin", "texture2.bin",
+                                            "sound.bin", "script.bin", "texture.bin"};
+    std::vector<std::string> expected;
+    for (const std::string& file : FilesBelow(root))
+        if (!archives.contains(file)) expected.push_back(file);
+    const std::vector<std::string> files = FilesBelow(again);
+    EXPECT_EQ(files, expected);
+    std::map<std::string, fs::file_time_type> times;
+    for (const std::string& file : files) {
+        EXPECT_TRUE(ReadAll(again / file) == ReadAll(root / file)) << file << " differs between two builds";
+        times[file] = fs::last_write_time(again / file);
+    }
+
+    ASSERT_EQ(RunDataTool(command).status, 0);
+    for (const std::string& file : files)
+        EXPECT_EQ(fs::last_write_time(again / file), times[file]) << file << " was written again";
+    fs::remove_all(again);
+}
+
+// The archives hold what the loose folders hold: every name loads to the same bytes from a
+// folder that has nothing but the archives.
+TEST_F(DataSet, ArchivesLoadTheSameBytesAsTheLooseFiles) {
+    const fs::path packsOnly = fs::path(::testing::TempDir()) / ("sornel_packs_" + std::to_string(::getpid()));
+    fs::remove_all(packsOnly);
+    fs::create_directories(packsOnly);
+    for (const char* archive : {"data.bin", "map.bin", "font.bin", "texture2.bin", "sound.bin", "script.bin", "texture.bin"}) {
+        ASSERT_TRUE(fs::exists(root / archive)) << archive;
+        fs::copy_file(root / archive, packsOnly / archive);
+    }
+    struct Loose {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Loose> loose;
+    for (const char* folder : {"data/font", "data/sound", "data/script", "data/texture"}) {
+        for (const std::string& file : FilesBelow(root / folder)) {
+            std::vector<std::uint8_t> bytes;
+            std::string name = file;
+            std::replace(name.begin(), name.end(), '/', '\\');
+            ASSERT_TRUE(LoadFile(name, &bytes)) << name;
+            loose.push_back({name, std::move(bytes)});
+        }
+    }
+    ASSERT_FALSE(loose.empty());
+
+    ReleasePackSlots();
+    CurrentFolder inPacks(packsOnly);
+    RegisterGameSlots();
+    for (const Loose& file : loose) {
+        std::vector<std::uint8_t> packed;
+        ASSERT_TRUE(LoadFile(file.name, &packed)) << file.name << " is missing from the archives";
+        EXPECT_TRUE(packed == file.bytes) << file.name << " loads differently from its archive";
+    }
+    ReleasePackSlots();
+    fs::remove_all(packsOnly);
+}
+
+struct SheetCase {
+    const char* file;
+    const char* entry;
+    int width;
+    int height;
+};
+
+// Every sheet the scenes and the stage load, at least at the size their rectangles need.
+constexpr SheetCase kSheets[] = {
+    {"BG.lag", "BG", 1280, 960},           {"ravelholm.lag", "ravelholm", 1280, 960},
+    {"ombrisk.lag", "ombrisk", 1280, 960}, {"kawa.lag", "kawa", 1280, 960},
+    {"wendle.lag", "wendle", 1280, 960},   {"tosyokan.lag", "tosyokan", 1280, 960},
+    {"jinja.lag", "jinja", 1280, 960},     {"final.lag", "final", 1280, 960},
+    {"mizuumi.lag", "mizuumi", 1280, 960}, {"wendboss.lag", "wendboss", 1280, 960},
+    {"finalboss.lag", "finalboss", 1280, 960}, {"yoruBG.lag", "BG", 1280, 960},
+    {"window2.lag", "window2", 812, 100},  {"Msubmenu.lag", "Msubmenu", 640, 225},
+    {"StageEffect.lag", "StageEffect", 481, 917}, {"black.lag", "black", 1, 1},
+    {"tassik.lag", "tassik", 64, 128},     {"nelet.lag", "nelet", 360, 480},
+    {"kedama.lag", "kedama", 80, 80},      {"MapChip_L.lag", "MapChip_L", 480, 560},
+    {"MapChip_S.lag", "MapChip_S", 480, 480}, {"sorvin.lag", "sorvin", 480, 560},
+    {"yousei.lag", "yousei", 200, 100},    {"kovvi.lag", "kovvi", 320, 80},
+    {"istrel.lag", "istrel", 300, 120},    {"istreleffect.lag", "istreleffect", 640, 480},
+    {"jin.lag", "jin", 512, 512},          {"yarrset.lag", "yarrset", 480, 80},
+    {"yarr_effect.lag", "yarr_effect", 640, 480}, {"nuroset.lag", "nuroset", 240, 80},
+    {"skivset.lag", "skivset", 560, 160},  {"gorvyset.lag", "gorvyset", 720, 80},
+    {"fennilset.lag", "fennilset", 480, 240}, {"Title.lag", "Title", 2048, 1024},
+    {"tembrisk.lag", "tembrisk", 640, 480}, {"result/result.lag", "result", 1024, 1024},
+    {"stageselect_1.lag", "stageselect_1", 640, 707}, {"stageselect_2.lag", "stageselect_2", 640, 707},
+    {"stageselect_3.lag", "stageselect_3", 640, 707}, {"stageselect_4.lag", "stageselect_4", 640, 707},
+    {"stageselect_5.lag", "stageselect_5", 640, 707}, {"stageselect_6.lag", "stageselect_6", 640, 707},
+    {"stageselect_7.lag", "stageselect_7", 640, 707}, {"stageselect_8.lag", "stageselect_8", 640, 707},
+    {"stageselect.lag", "stageselect", 970, 707}, {"StageSelect_Parts.lag", "StSl_Parts", 406, 75},
+    {"submenu.lag", "submenu", 360, 300},
+};
+
+TEST_F(DataSet, EverySheetOpensAsATextureAtItsSize) {
+    for (const SheetCase& sheet : kSheets) {
+        CTexture* texture = CTexture::CreateFromLAG(sheet.file, sheet.entry, 0);
+        ASSERT_NE(texture, nullptr) << sheet.file << " / " << sheet.entry;
+        EXPECT_GE(texture->Width(), sheet.width) << sheet.file;
+        EXPECT_GE(texture->Height(), sheet.height) << sheet.file;
+        const std::uint32_t* pixels = texture->Pixels();
+        const std::size_t count = std::size_t(texture->Width()) * std::size_t(texture->Height());
+        EXPECT_TRUE(std::any_of(pixels, pixels + count, [](std::uint32_t p) { return (p >> 24) != 0; }))
+            << sheet.file << " is blank";
+        CTexture::Release(texture);
+    }
+    // The pause menu's black sheet is sampled at its first texel, opaque black.
+    CTexture* black = CTexture::CreateFromLAG("black.lag", "black", 0);
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->Pixels()[0], 0xFF000000u);
+    CTexture::Release(black);
+}
+
+struct Decoded {
+    int rate = 0;
+    std::vector<std::int16_t> frames;  // stereo pairs, as the decoder gives them
+};
+
+std::optional<Decoded> DecodeSound(const std::string& name) {
+    FileStream* stream = OpenStream(name);
+    if (!stream) return std::nullopt;
+    auto decoder = kit::sound::OggDecoder::Open(std::make_unique<kit::sound::FileStreamSource>(stream));
+    if (!decoder) return std::nullopt;
+    Decoded sound{decoder->Rate(), {}};
+    std::vector<std::int16_t> chunk(2 * 4096);
+    while (const int got = decoder->Read(chunk.data(), 4096)) sound.frames.insert(sound.frames.end(), chunk.begin(), chunk.begin() + 2 * got);
+    return sound;
+}
+
+enum class Play { Once, Loop, Music };
+
+struct SoundCase {
+    const char* name;
+    Play play;
+};
+
+// The in-stage effects and music, the title's and the stage select's sounds.
+constexpr SoundCase kSounds[] = {
+    {"SNS006.ogg", Play::Once}, {"SNS007.ogg", Play::Once}, {"SNS008.ogg", Play::Once},
+    {"SNS009.ogg", Play::Once}, {"SNS010.ogg", Play::Once}, {"SNS011.ogg", Play::Once},
+    {"SNS013.ogg", Play::Once}, {"SNS016.ogg", Play::Loop}, {"SNS018.ogg", Play::Once},
+    {"SNS019.ogg", Play::Once}, {"SNS020.ogg", Play::Once}, {"SNS021.ogg", Play::Once},
+    {"SNS022.ogg", Play::Loop}, {"SNS023.ogg", Play::Once}, {"SNS024.ogg", Play::Once},
+    {"SNS025.ogg", Play::Once}, {"SNS031.ogg", Play::Once}, {"SNS033.ogg", Play::Once},
+    {"SNS037.ogg", Play::Once}, {"SNS038.ogg", Play::Once}, {"SNS041.ogg", Play::Once},
+    {"SNS042.ogg", Play::Once}, {"SNS043.ogg", Play::Once}, {"SNS044.ogg", Play::Once},
+    {"SNS045.ogg", Play::Once}, {"SNS046.ogg", Play::Once}, {"SNS047.ogg", Play::Once},
+    {"SNS048.ogg", Play::Once}, {"SNS049.ogg", Play::Once}, {"SNS050.ogg", Play::Loop},
+    {"SNS051.ogg", Play::Once}, {"SNBE01.ogg", Play::Once}, {"SNBW01.ogg", Play::Music},
+    {"SNBW02.ogg", Play::Music}, {"SNBW03.ogg", Play::Music}, {"SNBW04.ogg", Play::Music},
+    {"SNBB01.ogg", Play::Music}, {"SNBB02.ogg", Play::Music}, {"SNBS01.ogg", Play::Music},
+    {"SNS001.ogg", Play::Once}, {"SNS014.ogg", Play::Once}, {"SNS002.ogg", Play::Once},
+    {"SNS003.ogg", Play::Once},
+};
+
+TEST_F(DataSet, EverySoundDecodesAndEveryLoopJoinsWithoutAClick) {
+    for (const SoundCase& sound : kSounds) {
+        const auto decoded = DecodeSound(sound.name);
+        ASSERT_TRUE(decoded) << sound.name << " does not open as an Ogg Vorbis stream";
+        const std::size_t frames = decoded->frames.size() / 2;
+        ASSERT_GT(frames, 0u) << sound.name;
+        const double seconds = double(frames) / decoded->rate;
+        if (sound.play == Play::Music) {
+            EXPECT_GE(seconds, 8.0) << sound.name;
+            EXPECT_LE(seconds, 20.0) << sound.name;
+        } else {
+            EXPECT_LE(seconds, 3.0) << sound.name << " is long for an effect";
+        }
+        const auto peak = std::max_element(decoded->frames.begin(), decoded->frames.end(),
+                                           [](int a, int b) { return std::abs(a) < std::abs(b); });
+        EXPECT_GT(std::abs(*peak), 3000) << sound.name << " is nearly silent";
+        if (sound.play != Play::Once) {
+            // Played in a loop, the last frame leads into the first with a step no larger than
+            // the sound's own steps between neighbouring frames (a saw tone has a large one in
+            // every period; a click is a step the sound never makes elsewhere).
+            int largestStep = 0;
+            for (std::size_t i = 2; i < 2 * frames; i += 2)
+                largestStep = std::max(largestStep, std::abs(int(decoded->frames[i]) - int(decoded->frames[i - 2])));
+            const int join = std::abs(int(decoded->frames[0]) - int(decoded->frames[2 * frames - 2]));
+            EXPECT_LE(join, largestStep + 300) << sound.name << " clicks where it loops";
+        }
+    }
+}
+
+// Every character of a Shift-JIS text (tabs and line breaks move the pen and need none).
+std::set<std::uint16_t> CharactersOf(std::string_view text) {
+    std::set<std::uint16_t> codes;
+    while (!text.empty()) {
+        std::uint16_t code = 0;
+        text.remove_prefix(std::size_t(SjisNextChar(text, &code)));
+        if (code > 0x20) codes.insert(code);
+    }
+    return codes;
+}
+
+std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
+
+// The texts of a script's string literals, "..." and """...""" (comments skipped).
+std::string ScriptLiterals(std::string_view script) {
+    std::string texts;
+    for (std::size_t i = 0; i < script.size();) {
+        std::uint16_t code = 0;
+        const std::size_t length = std::size_t(SjisNextChar(script.substr(i), &code));
+        if (script.substr(i).starts_with("//")) {
+            i = script.find('\n', i);
+        } else if (script.substr(i).starts_with("\"\"\"")) {
+            const std::size_t end = script.find("\"\"\"", i + 3);
+            texts.append(script.substr(i + 3, end - (i + 3)));
+            i = end == std::string_view::npos ? end : end + 3;
+        } else if (code == '"') {
+            std::size_t end = i + 1;
+            while (end < script.size() && script[end] != '"') end += script[end] == '\\' ? 2 : std::size_t(SjisNextChar(script.substr(end), &code));
+            texts.append(script.substr(i + 1, std::min(end, script.size()) - (i + 1)));
+            i = end + 1;
+        } else {
+            i += length;
+        }
+    }
+    return texts;
+}
+
+// Each character has a glyph whose cell lies on a loaded sheet and shows something there.
+void ExpectGlyphs(const CFontSprite2D& font, const std::set<std::uint16_t>& codes, const std::string& what) {
+    for (std::uint16_t code : codes) {
+        const GlyphRecord* glyph = font.GlyphOfCode(code);
+        ASSERT_NE(glyph, nullptr) << what << ": no glyph for Shift-JIS code 0x" << std::hex << code;
+        const CTexture* sheet = font.Sheet(glyph->sheet);
+        ASSERT_NE(sheet, nullptr) << what << ": the sheet of 0x" << std::hex << code << " did not load";
+        ASSERT_LE(glyph->right, sheet->Width());
+        ASSERT_LE(glyph->bottom, sheet->Height());
+        bool inked = false;
+        for (int y = glyph->top; y < glyph->bottom; ++y)
+            for (int x = glyph->left; x < glyph->right; ++x)
+                inked = inked || (sheet->Pixels()[std::size_t(y) * std::size_t(sheet->Width()) + std::size_t(x)] >> 24) != 0;
+        EXPECT_TRUE(inked) << what << ": the glyph of 0x" << std::hex << code << " is empty";
+    }
+}
+
+TEST_F(DataSet, FontsCoverEveryTextTheScenesAndSampleTextsDraw) {
+    CFontSprite2D* font = CFontSprite2D::CreateFromFile("font.lfd", ".tga", 1, 1024, 0, 14);
+    ASSERT_NE(font, nullptr);
+    for (std::uint16_t c = 0x21; c < 0x7F; ++c) EXPECT_NE(font->GlyphOfCode(c), nullptr) << "no glyph for ASCII " << c;
+    // The stage select's star line (its heading and every ratio it can show) and the debug numbers.
+    std::set<std::uint16_t> codes = CharactersOf("0123456789-.");
+    for (const char* text : {"☆Ｇｅｔ：", "０／１", "１／２", "２／３", "３／４", "４／５", "５／５"}) codes.merge(CharactersOf(Sjis(text)));
+    ExpectGlyphs(*font, codes, "font.lfd, fixed texts");
+
+    std::set<std::uint16_t> texts;
+    for (const char* folder : {"data/mainmap", "data/bossmap", "editmap"})
+        for (const std::string& file : FilesBelow(root / folder))
+            if (const auto trailer = mapfile::ReadMapTrailer((root / folder / file).string())) texts.merge(CharactersOf(trailer->text));
+    for (const std::string& file : FilesBelow(root / "data/script")) {
+        std::vector<std::uint8_t> script;
+        ASSERT_TRUE(LoadFile(file, &script)) << file;
+        texts.merge(CharactersOf(ScriptLiterals(std::string_view(reinterpret_cast<const char*>(script.data()), script.size()))));
+    }
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](std::uint16_t c) { return c > 0xFF; }))
+        << "the sample texts hold no Shift-JIS character at all";
+    ExpectGlyphs(*font, texts, "font.lfd, map and script texts");
+    CFontSprite2D::Release(font);
+
+    CFontSprite2D* big = CFontSprite2D::CreateFromFile("bigfont.lfd", ".tga", 1, 1024, 0, 14);
+    ASSERT_NE(big, nullptr);
+    ExpectGlyphs(*big, CharactersOf("0123456789-"), "bigfont.lfd");
+    CFontSprite2D::Release(big);
+}
+
+TEST_F(DataSet, EveryStoryScriptLoadsAsShiftJisWithAMain) {
+    const char* names[] = {"Opening.as", "W1BOSS.as", "W2BOSS.as", "W3BOSS.as", "W4BOSS.as", "W5BOSS.as",
+                           "W6BOSS.as", "W7BOSS.as", "W8BOSS.as", "W1Clear.as", "W2Clear.as", "W3Clear.as",
+                           "W4Clear.as", "W5Clear.as", "W6Clear.as", "W7Clear.as", "W8Clear.as", "Staffroll.as"};
+    int packed = 0;
+    for (const char* name : names) {
+        // The script host reads the stream as stored and unpacks an "LZSS" container itself.
+        UniqueStream stream(OpenStream(name));
+        ASSERT_TRUE(stream) << name;
+        std::vector<std::uint8_t> bytes(std::size_t(StreamSize(stream.get())));
+        ASSERT_EQ(ReadStream(stream.get(), std::uint32_t(bytes.size()), bytes.data()), bytes.size());
+        if (IsLzssContainer(bytes)) ++packed;
+        ASSERT_TRUE(UnpackIfLzss(bytes)) << name;
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_TRUE(SjisToUtf8Exact(text)) << name << " is not Shift-JIS";
+        EXPECT_NE(text.find("void main()"), std::string::npos) << name;
+    }
+    EXPECT_GE(packed, 1) << "no script exercises the LZSS container";
+}
+
+// The stage loader, run on the data set's maps.
+class DataSetMaps : public stagetest::StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        probeFolder_ = fs::current_path();
+        const SharedBuild& build = SharedDataSet();
+        ASSERT_TRUE(fs::is_directory(build.folder)) << build.run.output;
+        root = build.folder;
+    }
+
+    // Whether the loader makes anything of a code alone on a layer: a body, a boss, or a
+    // change to the player (the start, switch and poison settings).
+    bool LoaderKnows(stagetest::Layer layer, int code) {
+        const std::string probe = (probeFolder_ / "probe.bin").string();
+        stagetest::MapBuilder().Cell(layer, 2, 3, code).Write(probe);
+        scene.bossFlags.clear();
+        LoadStage(probe);
+        const CPlayer fresh{};
+        const CPlayer& player = *GameWorld::player;
+        return !GameWorld::objects.empty() || !GameWorld::enemies.empty() || !scene.bossFlags.empty() ||
+               player.x != fresh.x || player.y != fresh.y || player.poison != fresh.poison ||
+               player.switchFlags != fresh.switchFlags;
+    }
+
+    // Every map of the set by its path below the program folder.
+    std::vector<std::string> Maps() const {
+        std::vector<std::string> maps;
+        for (const char* folder : {"data/mainmap", "data/bossmap", "editmap"})
+            for (const std::string& file : FilesBelow(root / folder))
+                if (file.ends_with(".bin")) maps.push_back(std::string(folder) + "/" + file);
+        return maps;
+    }
+
+    fs::path root;
+
+private:
+    fs::path probeFolder_;
+};
+
+TEST_F(DataSetMaps, TheSetHoldsTheStoryBossAndLessonMaps) {
+    for (int world = 1; world <= 8; ++world)
+        for (int stage = 1; stage <= 8; ++stage) {
+            const std::string name = std::to_string(world) + "-" + std::to_string(stage) + ".bin";
+            EXPECT_TRUE(fs::is_regular_file(root / "data/mainmap" / name)) << name;
+        }
+    EXPECT_EQ(FilesBelow(root / "data/mainmap").size(), 64u);
+    for (const char* boss : {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"})
+        EXPECT_TRUE(fs::is_regular_file(root / "data/bossmap" / (std::string(boss) + ".bin"))) << boss;
+    EXPECT_TRUE(fs::is_regular_file(root / "data/bossmap/kovvi.dat"));
+    EXPECT_TRUE(fs::is_regular_file(root / "data/bossmap/knife.dat"));
+    EXPECT_GE(FilesBelow(root / "editmap").size(), 9u);
+}
+
+TEST_F(DataSetMaps, EveryMapLoadsWithAStartAGoalItsStarsAndOnlyKnownCells) {
+    std::map<stagetest::Layer, std::set<int>> known;
+    const stagetest::Layer layers[] = {stagetest::Layer::Large, stagetest::Layer::Block, stagetest::Layer::Object};
+    for (stagetest::Layer layer : layers)
+        for (int code = 1; code < 512; ++code)
+            if (LoaderKnows(layer, code)) known[layer].insert(code);
+
+    CurrentFolder inRoot(root);
+    const std::vector<std::string> maps = Maps();
+    ASSERT_FALSE(maps.empty()) << "the data set has no maps";
+    std::map<stagetest::Layer, std::set<int>> used;
+    for (const std::string& path : maps) {
+        SCOPED_TRACE(path);
+        const auto map = mapfile::ReadMapFile(path);
+        ASSERT_TRUE(map) << "does not read as a map";
+        const auto trailer = mapfile::ReadMapTrailer(path);
+        ASSERT_TRUE(trailer) << "has no valid trailer";
+        const std::pair<stagetest::Layer, const std::vector<mapfile::CellCode>*> cells[] = {
+            {stagetest::Layer::Large, &map->largeLayer}, {stagetest::Layer::Block, &map->blockLayer},
+            {stagetest::Layer::Object, &map->objectLayer}};
+        for (const auto& [layer, codes] : cells)
+            for (mapfile::CellCode code : *codes) {
+                if (code == 0) continue;
+                EXPECT_TRUE(known[layer].contains(code)) << "unknown cell code " << code;
+                used[layer].insert(code);
+            }
+        const auto starts = std::count_if(map->objectLayer.begin(), map->objectLayer.end(),
+                                          [](mapfile::CellCode c) { return c == 11 || c == 12; });
+        EXPECT_EQ(starts, 1) << "needs exactly one player start";
+
+        scene.bossFlags.clear();
+        LoadStage(path);
+        ASSERT_TRUE(GameWorld::player);
+        EXPECT_EQ(stagetest::ObjectsOf<CStarObj>().size(), std::size_t(trailer->starCount))
+            << "the trailer's star count differs from its star cells";
+        EXPECT_EQ(GameWorld::player->starTotal, trailer->starCount);
+        const bool goal = !stagetest::ObjectsOf<CNormalGoal>().empty() || !stagetest::EnemiesOf<CSorvinObj>().empty() ||
+                          !scene.bossFlags.empty();
+        EXPECT_TRUE(goal) << "has no goal, Sorvin or boss";
+    }
+    for (stagetest::Layer layer : layers)
+        for (int code : known[layer])
+            EXPECT_TRUE(used[layer].contains(code)) << "no map uses cell code " << code << " of layer " << int(layer);
+}
+
+}  // namespace
