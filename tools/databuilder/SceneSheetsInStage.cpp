@@ -55,7 +55,7 @@ SheetArt Panel() {
     for (int d = 1; d <= 9; ++d)
         DigitGlyph(c, s.Mark({625 + 17 * d, 0, 17, 25}, "small " + std::to_string(d)), char('0' + d), ink::kDigit);
     DigitGlyph(c, s.Mark({795, 0, 17, 25}, "small 0"), '0', ink::kDigit);
-    return s.Finish("data/texture/window2.lag", "window2", false);
+    return s.Finish("data/texture/window2.lag", "window2", true);
 }
 
 constexpr std::array<const char*, 5> kPauseItems{"Retry", "Stage\nSelect", "Look\naround", "Title", "Resume"};
@@ -85,7 +85,7 @@ SheetArt PauseMenu() {
                   row == 0 ? ink::kButton : ink::kButtonHot, ink::kWhite, 14);
         }
     }
-    return s.Finish("data/texture/Msubmenu.lag", "Msubmenu", false);
+    return s.Finish("data/texture/Msubmenu.lag", "Msubmenu", true);
 }
 
 
@@ -138,7 +138,7 @@ SheetArt StageEffects() {
         DigitGlyph(c, s.Mark(b, "huge " + std::to_string(d)), char('0' + d), ink::kScore);
     }
     DigitGlyph(c, s.Mark({216, 852, 54, 65}, "huge 0"), '0', ink::kScore);
-    return s.Finish("data/texture/StageEffect.lag", "StageEffect", false);
+    return s.Finish("data/texture/StageEffect.lag", "StageEffect", true);
 }
 
 // The doll caught by a hazard: arms flung up (jumping) or head over heels (falling).

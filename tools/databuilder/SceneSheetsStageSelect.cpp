@@ -141,7 +141,7 @@ SheetArt Parts() {
     ArrowButton(c, s.Mark({168, 0, 55, 47}, "next hot"), 1, ink::kButtonHot);
     Plate(c, s.Mark({249, 0, 78, 75}, "mode"), "Mode", 0xFF8C50A0, ink::kWhite, 14);
     Plate(c, s.Mark({328, 0, 78, 75}, "mode hot"), "Mode", ink::kButtonHot, ink::kWhite, 14);
-    return s.Finish("data/texture/StageSelect_Parts.lag", "StSl_Parts", false);
+    return s.Finish("data/texture/StageSelect_Parts.lag", "StSl_Parts", true);
 }
 
 }  // namespace
