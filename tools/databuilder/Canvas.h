@@ -30,9 +30,10 @@ public:
     // An outline inside the rectangle, `thickness` pixels wide.
     void Frame(int x, int y, int w, int h, std::uint32_t argb, int thickness = 1);
     void Line(int x0, int y0, int x1, int y1, std::uint32_t argb, int thickness = 1);
-    // The ellipse inscribed in the rectangle; outline 0 draws none.
+    // The ellipse inscribed in the rectangle; outline 0 draws none, and fill 0 leaves a ring.
     void Ellipse(int x, int y, int w, int h, std::uint32_t fill, std::uint32_t outline = 0, int thickness = 1);
-    // A filled polygon (even-odd rule, pixel centres), outline 0 draws none.
+    // A filled polygon (even-odd rule, pixel centres), outline 0 draws none; fill 0 draws only
+    // the outline.
     void Polygon(std::span<const Point> points, std::uint32_t fill, std::uint32_t outline = 0, int thickness = 1);
     // Vertical gradient from `top` to `bottom` over the rectangle.
     void Gradient(int x, int y, int w, int h, std::uint32_t top, std::uint32_t bottom);

@@ -80,8 +80,8 @@ void Star(Canvas& c, int x, int y, int s, std::uint32_t fill) {
 }
 
 void Key(Canvas& c, int x, int y, int s, std::uint32_t colour) {
-    c.Ellipse(x + s / 8, y + s / 4, s * 3 / 8, s * 3 / 8, colour, kInk, 2);
-    c.Ellipse(x + s / 4, y + s * 3 / 8, s / 8, s / 8, 0x00000000u);
+    c.Ellipse(x + s / 8 - 1, y + s / 4 - 1, s * 3 / 8 + 2, s * 3 / 8 + 2, 0, kInk, 1);
+    c.Ellipse(x + s / 8, y + s / 4, s * 3 / 8, s * 3 / 8, 0, colour, s / 10);
     c.Fill(x + s / 2, y + s * 7 / 16 - 2, s * 3 / 8, s / 8, colour);
     c.Frame(x + s / 2, y + s * 7 / 16 - 2, s * 3 / 8, s / 8, kInk);
     c.Fill(x + s * 3 / 4, y + s * 9 / 16 - 2, s / 10, s / 6, colour);
