@@ -32,14 +32,15 @@ SheetArt ScenePainter::Finish(std::string file, std::string entry, bool packed) 
     art.packed = packed;
     // Where two pieces share pixels, neither piece may show the other's art: the strip stays
     // transparent. A piece inside another, and a one-pixel-shifted copy, share by design.
-    for (std::size_t i = 0; i < art.rects.size(); ++i)
-        for (std::size_t j = i + 1; j < art.rects.size(); ++j)
-            if (const auto shared = SharedStrip(art.rects[i], art.rects[j])) clear_.push_back(*shared);
     kit::Picture& p = art.picture;
-    for (const Box& b : clear_) {
-        for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, p.height); ++y)
-            for (int x = std::max(b.x, 0); x < std::min(b.x + b.w, p.width); ++x)
-                p.argb[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = ink::kClear;
+    for (std::size_t i = 0; i < art.rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < art.rects.size(); ++j) {
+            const auto b = SharedStrip(art.rects[i], art.rects[j]);
+            if (!b) continue;
+            for (int y = std::max(b->y, 0); y < std::min(b->y + b->h, p.height); ++y)
+                for (int x = std::max(b->x, 0); x < std::min(b->x + b->w, p.width); ++x)
+                    p.argb[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = ink::kClear;
+        }
     }
     return art;
 }

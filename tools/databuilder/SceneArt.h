@@ -22,7 +22,6 @@ struct Box {
     int h = 0;
 
     Box Inset(int by) const { return {x + by, y + by, w - 2 * by, h - 2 * by}; }
-    Box Moved(int dx, int dy) const { return {x + dx, y + dy, w, h}; }
 };
 
 // The scenes' colours, one per kind of thing, so that a glance at a sheet tells its parts.
@@ -32,7 +31,6 @@ inline constexpr std::uint32_t kBlack = 0xFF000000;
 inline constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 inline constexpr std::uint32_t kRim = 0xFF1A1428;        // outlines and text rims
 inline constexpr std::uint32_t kPanel = 0xF0283C64;      // panels and dialogs
-inline constexpr std::uint32_t kPanelLight = 0xF0465F96;
 inline constexpr std::uint32_t kButton = 0xFF3C78C8;     // buttons at rest
 inline constexpr std::uint32_t kButtonHot = 0xFFF0B428;  // buttons under the pointer
 inline constexpr std::uint32_t kDigit = 0xFFFFFFFF;      // plain numbers
@@ -52,8 +50,8 @@ inline constexpr std::array<std::uint32_t, 6> kRankColours{0xFF8C8C96, 0xFFB4784
 // lies inside the other, or when one is a copy of the other shifted by a pixel.
 std::optional<Box> SharedStrip(const SheetRect& a, const SheetRect& b);
 
-// A sheet being painted: its canvas, the rectangles it offers and the strips that must stay
-// transparent because two rectangles share them.
+// A sheet being painted: its canvas and the rectangles it offers. Finishing it leaves the
+// strips that two pieces share (SharedStrip) transparent.
 class ScenePainter {
 public:
     ScenePainter(int width, int height) : canvas_(width, height) {}
@@ -61,15 +59,11 @@ public:
     Canvas& Paint() { return canvas_; }
     // Records a rectangle the game draws from; returns it for painting.
     Box Mark(Box box, std::string label);
-    // Keeps a strip transparent whatever is painted over it; the strips two pieces share
-    // (SharedStrip) are kept clear as well.
-    void KeepClear(Box box) { clear_.push_back(box); }
     SheetArt Finish(std::string file, std::string entry, bool packed);
 
 private:
     Canvas canvas_;
     std::vector<SheetRect> rects_;
-    std::vector<Box> clear_;
 };
 
 // Lays a colour over what is painted (or over nothing), so a translucent colour tints.

@@ -264,7 +264,9 @@ TEST(SceneSheets, PicturesShownAsBackdropsAreOpaque) {
 TEST(SceneSheets, BackgroundsDifferFromOneAnother) {
     std::set<std::vector<std::uint32_t>> seen;
     for (const Expected& e : kExpected)
-        if (e.minW == 1280) EXPECT_TRUE(seen.insert(Sheet(e.file).picture.argb).second) << e.file;
+        if (e.minW == 1280) {
+            EXPECT_TRUE(seen.insert(Sheet(e.file).picture.argb).second) << e.file;
+        }
 }
 
 TEST(SceneSheets, TheSameArtEveryBuild) {
