@@ -8,7 +8,9 @@
 #include "formats/TextConv.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -98,6 +100,7 @@ public:
     void Pump(std::int64_t /*frame*/, InputState& input) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) Handle(e, input);
+        FollowPointerOutside(input);
     }
 
     bool WindowClosed() const override { return closed_; }
@@ -167,6 +170,55 @@ private:
 
     bool Fresh(Uint32 timestamp) const { return warpTicks_ == 0 || SDL_TICKS_PASSED(timestamp, warpTicks_); }
 
+    // The pointer's position relative to the client area's origin, wherever it is. On X11 the
+    // server is asked directly (SDL's global position is refreshed only by raw device motion);
+    // elsewhere it is the global position less the client area's. False when the pointer is
+    // on another screen.
+    bool PointerInClient(int& x, int& y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            ::Window root = 0, child = 0;
+            int rootX = 0, rootY = 0;
+            unsigned buttons = 0;
+            return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y,
+                                 &buttons);
+        }
+#endif
+        int globalX = 0, globalY = 0, originX = 0, originY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(window_, &originX, &originY);
+        x = globalX - originX;
+        y = globalY - originY;
+        return true;
+    }
+
+    // Outside the window (no button held) the system sends no motion, and SDL's own position
+    // stays clamped to the client area, so the pointer's real place is asked for each frame.
+    // It is only taken when it changed, so a warp of the kit's cursor that the system pointer
+    // could not follow still holds.
+    void FollowPointerOutside(InputState& input) {
+        if (!window_ || SDL_GetMouseFocus() == window_) {
+            outsideKnown_ = false;
+            return;
+        }
+        int x = 0, y = 0;
+        if (!PointerInClient(x, y)) return;
+        if (renderer_) {
+            // A scaled (full-screen) frame maps window pixels to the frame's 640 x 480.
+            float logicalX = 0, logicalY = 0;
+            SDL_RenderWindowToLogical(renderer_, x, y, &logicalX, &logicalY);
+            x = static_cast<int>(std::floor(logicalX));
+            y = static_cast<int>(std::floor(logicalY));
+        }
+        if (outsideKnown_ && x == outsideX_ && y == outsideY_) return;
+        outsideKnown_ = true;
+        outsideX_ = x;
+        outsideY_ = y;
+        input.MoveTo(x, y);
+    }
+
     void Handle(const SDL_Event& e, InputState& input) {
         MouseButton button;
         switch (e.type) {
@@ -225,6 +277,9 @@ private:
     bool closed_ = false;
     bool active_ = true;
     Uint32 warpTicks_ = 0;
+    bool outsideKnown_ = false;
+    int outsideX_ = 0;
+    int outsideY_ = 0;
 };
 
 }  // namespace

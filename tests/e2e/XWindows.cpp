@@ -1,5 +1,7 @@
 #include "XWindows.h"
 
+#include "Process.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -60,6 +62,19 @@ bool XWindows::Size(std::uint64_t window, int& width, int& height) {
     width = attributes.width;
     height = attributes.height;
     return true;
+}
+
+bool XWindows::Origin(std::uint64_t window, int& x, int& y) {
+    Display* display = static_cast<Display*>(display_);
+    Window child = 0;
+    return display && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+}
+
+bool XWindows::MovePointer(int x, int y) {
+    // Through xdotool's fake device input: a plain warp is no device motion, and programs that
+    // track the pointer by its raw motion would never see it move.
+    Child tool = Start({"/usr/bin/env", "xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}, {});
+    return Wait(tool, std::chrono::seconds(30)) == std::optional<int>(0);
 }
 
 void XWindows::Close(std::uint64_t window) {

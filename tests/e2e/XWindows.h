@@ -1,5 +1,6 @@
 #pragma once
-// Looking at and closing other programs' windows on the X display, as a window manager would.
+// Looking at and closing other programs' windows on the X display, as a window manager would,
+// and moving the pointer as a user would.
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,10 @@ public:
     // A window with this exact name, waiting up to `timeout` for it to appear; 0 if none.
     std::uint64_t WaitForWindow(const std::string& name, std::chrono::milliseconds timeout);
     bool Size(std::uint64_t window, int& width, int& height);
+    // Where the window's client area starts on the screen.
+    bool Origin(std::uint64_t window, int& x, int& y);
+    // Moves the pointer to a screen position as the user would (xdotool); false on failure.
+    bool MovePointer(int x, int y);
     // Asks the window's program to close it (WM_DELETE_WINDOW).
     void Close(std::uint64_t window);
 
