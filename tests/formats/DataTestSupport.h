@@ -36,7 +36,7 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view text) 
 class InTempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sornel-data-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "sornel-data-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         previous_ = std::filesystem::current_path();
