@@ -28,17 +28,19 @@ struct Options {
     std::int64_t frames = 0;
     std::string input;
     std::string capture;
+    std::int64_t captureEvery = 1;
     bool trace = false;
 };
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--trace]\n"
+                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--capture-every N] [--trace]\n"
                  "  --root DIR      use DIR as the program folder (data, packs, savedata)\n"
                  "  --headless      run without a window\n"
                  "  --frames N      quit after N presented frames\n"
                  "  --input FILE    headless: play the input script FILE\n"
                  "  --capture DIR   headless: write every presented frame to DIR as PNG\n"
+                 "  --capture-every N  with --capture: only every N-th frame as PNG (all hashed)\n"
                  "  --trace         print trace lines (also SORNEL_TRACE=1)\n",
                  program);
 }
@@ -64,6 +66,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!value(o.input)) return false;
         } else if (arg == "--capture") {
             if (!value(o.capture)) return false;
+        } else if (arg == "--capture-every") {
+            std::string text;
+            if (!value(text)) return false;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), o.captureEvery);
+            if (ec != std::errc() || end != text.data() + text.size() || o.captureEvery < 1 ||
+                o.captureEvery > 1000000)
+                return false;
         } else if (arg == "--trace") {
             o.trace = true;
         } else {
@@ -164,6 +173,7 @@ int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook ga
             std::fprintf(stderr, "%s: cannot write frames to this folder\n", options.capture.c_str());
             return 2;
         }
+        settings.captureEvery = static_cast<int>(options.captureEvery);
         headless::Install(std::move(settings));
     } else {
         UseBackend(MakeSdlBackend());

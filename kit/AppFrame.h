@@ -12,7 +12,8 @@ using GameMainHook = void (*)();
 //
 // Options: --root DIR (another program folder), --headless (no window), --frames N (quit
 // after N presented frames), --input FILE (headless input script), --capture DIR (headless:
-// every presented frame as PNG, and the captions), --trace (print the trace sink, which
+// every presented frame as PNG, and the captions), --capture-every N (only every N-th frame
+// as PNG; every frame's pixel hash goes to frames.txt), --trace (print the trace sink, which
 // also receives the file layer's messages).
 int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook gameMain);
 

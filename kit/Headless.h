@@ -20,6 +20,10 @@ struct Settings {
     // and every caption is appended to captions.txt (UTF-8, "FRAME caption"). A frame that
     // cannot be written ends the run (the window counts as closed) and marks it failed.
     std::string captureDir;
+    // With a capture folder: only every N-th frame (N, 2N, ...) is written as PNG, while
+    // frames.txt gets one line per presented frame, "FRAME HASH" (FNV-1a of its pixels in
+    // 16 hex digits), so that long replays stay cheap and still comparable frame by frame.
+    int captureEvery = 1;
     // Sees every presented frame.
     std::function<void(const FrameBuffer&)> onPresent;
 };

@@ -6,6 +6,7 @@
 #include "PngWriter.h"
 #include "formats/TextConv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -46,6 +47,11 @@ public:
     void Present(const FrameBuffer& frame) override {
         ++presented_;
         if (!settings_.captureDir.empty()) {
+            LogFrameHash(frame);
+            if (presented_ % std::max(settings_.captureEvery, 1) != 0) {
+                if (settings_.onPresent) settings_.onPresent(frame);
+                return;
+            }
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(presented_));
             if (!WritePng(settings_.captureDir + name, frame)) {
@@ -97,6 +103,21 @@ private:
         }
     }
 
+    void LogFrameHash(const FrameBuffer& frame) {
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        for (std::uint32_t pixel : frame.color) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                hash ^= (pixel >> shift) & 0xFFu;
+                hash *= 0x100000001B3ull;
+            }
+        }
+        if (!hashLog_.is_open()) hashLog_.open(settings_.captureDir + "/frames.txt", std::ios::app);
+        char line[48];
+        std::snprintf(line, sizeof line, "%lld %016llx\n", static_cast<long long>(presented_),
+                      static_cast<unsigned long long>(hash));
+        hashLog_ << line << std::flush;
+    }
+
     void LogCaption(const std::string& sjis) {
         captions_.push_back(sjis);
         if (settings_.captureDir.empty()) return;
@@ -105,6 +126,7 @@ private:
     }
 
     headless::Settings settings_;
+    std::ofstream hashLog_;
     std::int64_t now_ = 0;
     std::int64_t lastFrame_ = -1;
     std::size_t next_ = 0;

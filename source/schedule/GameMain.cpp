@@ -1,4 +1,5 @@
 #include "source/schedule/GameMain.h"
+#include "source/schedule/LaunchOptions.h"
 
 #include "kit/Kit.h"
 #include "formats/PackSlots.h"
@@ -16,7 +17,7 @@ bool GameInit() {
     Kit::SetApplicationName(name);
     Kit::SetScreenInfo(640, 480, 1);
     Kit::SetFrameRate(60);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(LaunchSeed ? *LaunchSeed : static_cast<unsigned>(std::time(nullptr)));
     Kit::SetUseOption(3);
 
     RegisterPack(0, "data", "data.bin");

@@ -9,6 +9,7 @@
 #include "zql/schedule/Schedule.h"
 
 std::int32_t NextScene = SceneTitle;
+std::int32_t FirstScene = SceneTitle;
 std::uint8_t ReturnToDebugMenu = 0;
 
 namespace {
@@ -68,7 +69,7 @@ std::int32_t SceneLoop() {
     daemon->Broadcast(MsgSystemStart, 3);
 
     ReturnToDebugMenu = 0;
-    NextScene = SceneTitle;
+    NextScene = FirstScene;
     while (NextScene != SceneQuit) {
         if (NextScene == SceneDebugMenu) {
             daemon->RunGroup(kDebugMenuGroup);

@@ -41,6 +41,9 @@ constexpr std::uint32_t PhaseFrameEnd = 0x80000000u;
 
 // The scene that the loop runs next; SceneQuit ends it.
 extern std::int32_t NextScene;
+// The scene the loop starts with: the title, or the in-stage scene for a map named on the
+// command line.
+extern std::int32_t FirstScene;
 // Set only by the debug menu's scene commands: an ending scene then names SceneDebugMenu.
 extern std::uint8_t ReturnToDebugMenu;
 

@@ -1,0 +1,25 @@
+#pragma once
+// The game's own command-line options, taken out of the arguments before the kit reads the
+// rest: --stage PATH starts the in-stage scene on that map, --seed N fixes the seed of the
+// game's random numbers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    std::optional<std::string> stage;
+    std::optional<std::uint32_t> seed;
+};
+
+// Removes the game's options (and their values) from `args`; false with `error` set when a
+// value is missing or wrong (a map path longer than the game holds, a seed that is no
+// unsigned 32-bit number).
+bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::string& error);
+
+// Makes the options take effect: the first scene and the map to play, the random seed.
+void ApplyLaunchOptions(const LaunchOptions& options);
+
+// The seed GameInit gives the random numbers instead of the time; none by default.
+extern std::optional<std::uint32_t> LaunchSeed;
