@@ -174,7 +174,7 @@ SheetArt LeaveDialog() {
     // The buttons lie where the stage select takes their clicks.
     Plate(c, {50, 108, 91, 91}, "Yes", 0xFF3CA050, ink::kWhite, 28);
     Plate(c, {220, 108, 91, 91}, "No", 0xFFA03C50, ink::kWhite, 28);
-    RimmedText(c, {20, 220, 320, 50}, "Right click: stay", 0xFF8CB4E6, 14);
+    RimmedText(c, {20, 220, 320, 50}, "Esc or right click: stay", 0xFF8CB4E6, 14);
     return s.Finish("data/texture/submenu.lag", "submenu", true);
 }
 
