@@ -6,6 +6,12 @@
 // the map loader) sets the real values. The virtual operations keep their defaults below
 // unless a class gives them behaviour of its own.
 
+#include "source/stage/Collision.h"
+#include "source/stage/StageCanvas.h"
+
+class CEnemyBASE;
+struct CPlayer;
+
 class CBase_Object {
 public:
     CBase_Object(const CBase_Object&) = delete;
@@ -19,6 +25,30 @@ public:
     virtual void Update() {}
     virtual void Draw() {}
     virtual void Init(int, double, double) {}
+
+    // The object's own rectangle for overlap tests: (x, y, x + width, y + height).
+    HitRect Rect() const;
+    // The object's box on the screen: (x - CameraX, y - CameraY, width, height).
+    StageRect ScreenBox() const;
+
+    // A click that acts on this object in this frame: the left button went down while it was
+    // free in the previous frame, the cursor lies in the screen box (all four edges included,
+    // so a click on an edge shared by two objects reaches both) and Nelet takes orders.
+    bool FreshObjectClick() const;
+
+    // Queues the chip at (left, top) of a sheet, at the object's size, over its screen box.
+    void DrawChip(StageSheet sheet, float left, float top) const;
+
+    // Whether Nelet (by NeletClearBox) or an enemy would be caught inside this object if a
+    // click made it solid.
+    bool ClickWouldTrapSomeone() const;
+    // The same for the enemies alone.
+    bool ClickWouldTrapEnemy() const;
+
+    // How Sorvin's stand box is inset: by his walk speed (switches) or by 3 (crumbling blocks).
+    enum class SorvinInset { WalkSpeed, Three };
+    // Whether Nelet or Sorvin stands on (or in) this object.
+    bool StoodOn(SorvinInset inset) const;
 
     int kind = 0;   // ObjectKind
     int state = 0;  // 0 absent or off, 1 present or on, 2 a class's third state
@@ -41,3 +71,14 @@ protected:
         solidity = objectSolidity;
     }
 };
+
+// Nelet's box tested before a click makes a block solid, from her proposed position.
+HitRect NeletClearBox(const CPlayer& p);
+// An enemy's box tested before a click makes a block solid, from its proposed position.
+HitRect EnemyClearBox(const CEnemyBASE& enemy);
+// Whether an enemy counts for the click refusal: active, and neither a knife nor a mist.
+bool EnemyRefusesClicks(const CEnemyBASE& enemy);
+// Nelet's box for standing on a block: 2 pixels below her feet so standing counts.
+HitRect NeletStandBox(const CPlayer& p);
+// Sorvin's stand box from his proposed position, inset by `inset` at each side.
+HitRect SorvinStandBox(const CEnemyBASE& sorvin, float inset);
