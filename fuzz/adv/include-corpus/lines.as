@@ -1,0 +1,4 @@
+#include "a.as"
+  #include	"b.as"
+void main() {}
+#include "open

@@ -1,0 +1,176 @@
+#include "source/adv/ScriptLoader.h"
+
+#include "formats/FileStream.h"
+#include "formats/Lzss.h"
+#include "formats/PackSlots.h"
+#include "kit/Trace.h"
+#include "source/adv/IncludeLines.h"
+#include "source/adv/ScriptInterface.h"
+#include "source/adv/ScriptNames.h"
+
+#include <angelscript.h>
+#include <angelscript/scriptany.h>
+#include <angelscript/scriptarray.h>
+#include <angelscript/scriptmath.h>
+#include <angelscript/scriptstdstring.h>
+
+#include <cstdio>
+#include <span>
+#include <vector>
+
+namespace adv {
+
+using namespace AngelScript;
+
+CScriptLoader* CScriptLoader::Host = nullptr;
+
+namespace {
+
+// Scripts are small texts; a larger file or unpacked size is a damaged or hostile one.
+constexpr std::uint32_t kMaxScriptBytes = 16u << 20;
+
+// Compiler messages go to the trace sink; the game shows none of them.
+class MessageSink {
+public:
+    void Write(const asSMessageInfo* message) {
+        static constexpr const char* kKinds[] = {"ERR", "WARN", "INFO"};
+        const int kind = message->type >= asMSGTYPE_ERROR && message->type <= asMSGTYPE_INFORMATION
+                             ? static_cast<int>(message->type)
+                             : 0;
+        char position[64];
+        std::snprintf(position, sizeof position, " (%d, %d) : %s : ", message->row, message->col, kKinds[kind]);
+        kit::Trace(std::string(message->section ? message->section : "") + position +
+                   (message->message ? message->message : "") + "\n");
+    }
+};
+
+MessageSink messageSink;
+
+// The file by the data lookup, else from the program's script folder; null when neither
+// has it or the name may not be looked up.
+FileStream* OpenScriptFile(const std::string& file) {
+    if (!IsDataLookupName(file)) return nullptr;
+    if (FileStream* stream = OpenStream(file)) return stream;
+    return OpenStream("data\\script\\" + file);
+}
+
+// Replaces an "LZSS" container by its unpacked bytes; false (traced) when it cannot be.
+bool UnpackScript(std::vector<std::uint8_t>& bytes) {
+    const std::int64_t size = LzssUnpackedSize(bytes);
+    const std::uint64_t streamLength = bytes.size() >= kLzssHeaderSize ? bytes.size() - kLzssHeaderSize : 0;
+    if (size < 1 || size > kMaxScriptBytes || static_cast<std::uint64_t>(size) > LzssMaxUnpackedSize(streamLength)) {
+        kit::Trace("invalid lzss file.\n");
+        return false;
+    }
+    std::vector<std::uint8_t> unpacked(static_cast<std::size_t>(size));
+    if (!LzssDecode(bytes, unpacked)) {
+        kit::Trace("invaid lzss file. failed decode.\n");
+        return false;
+    }
+    bytes = std::move(unpacked);
+    return true;
+}
+
+}  // namespace
+
+CScriptLoader::CScriptLoader() {
+    CreateEngine();
+    InitTimer();
+}
+
+CScriptLoader::~CScriptLoader() { Shutdown(); }
+
+bool CScriptLoader::CreateEngine() {
+    if (engine_) return false;
+    // The engine of the library's own version: asking for an older one gives no engine.
+    engine_ = asCreateScriptEngine();
+    if (!engine_) return false;
+    // Byte scanner: Shift-JIS text in string literals reaches the script byte for byte.
+    engine_->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
+    RegisterScriptAny(engine_);
+    RegisterScriptMath(engine_);
+    // The string utilities are declared over arrays, so arrays come before them.
+    RegisterScriptArray(engine_, true);
+    RegisterStdString(engine_);
+    RegisterStdStringUtils(engine_);
+    RegisterScriptInterface(engine_);
+    engine_->SetMessageCallback(asMETHOD(MessageSink, Write), &messageSink, asCALL_THISCALL);
+    return true;
+}
+
+int CScriptLoader::LoadScript(const char* file) {
+    const std::string name = file ? file : "";
+    if (loadedFiles_.count(name)) {
+        kit::Trace("File '" + name + "' already included. Ignoring.\n");
+        return 0;
+    }
+    kit::Trace("Loading '" + name + "'.\n");
+    UniqueStream stream(OpenScriptFile(name));
+    if (!stream) {
+        kit::Trace("Failed to open the script file : " + name + "\n");
+        return -1;
+    }
+    // From here on a later include of the same name is ignored, even if this load fails.
+    loadedFiles_.insert(name);
+
+    const std::uint32_t size = StreamSize(stream.get());
+    std::vector<std::uint8_t> bytes(std::min(size, kMaxScriptBytes));
+    bytes.resize(bytes.empty() ? 0 : ReadStream(stream.get(), static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    stream.reset();
+    if (bytes.empty()) {
+        kit::Trace("Failed to load script file.\n");
+        return -1;
+    }
+    if (IsLzssContainer(bytes) && !UnpackScript(bytes)) return -1;
+
+    std::string text(bytes.begin(), bytes.end());
+    const int preprocessed = PreprocessIncludes(text);
+    if (preprocessed < 0) return preprocessed;
+
+    asIScriptModule* module = engine_ ? engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS) : nullptr;
+    if (!module || module->AddScriptSection(name.c_str(), text.data(), text.size(), 0) < 0) {
+        kit::Trace("AddScriptSection() failed\n");
+        return -1;
+    }
+    return 0;
+}
+
+int CScriptLoader::PreprocessIncludes(std::string& text) {
+    // Depth first: an included file's section is added before its includer's.
+    ScanIncludeLines(text, [this](const std::string& name) { LoadScript(name.c_str()); });
+    return 0;
+}
+
+int CScriptLoader::Build() {
+    if (!engine_) return asERROR;
+    return engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
+}
+
+void CScriptLoader::Shutdown() {
+    if (!engine_) return;
+    asIScriptModule* module = engine_->GetModule("", asGM_ONLY_IF_EXISTS);
+    // `exit` is optional; it runs with no host, and is not resumed when it suspends itself.
+    if (asIScriptFunction* exitFunction = module ? module->GetFunctionByDecl("void exit()") : nullptr) {
+        asIScriptContext* context = engine_->CreateContext();
+        if (context->Prepare(exitFunction) >= 0) {
+            const int result = context->Execute();
+            if (result == asEXECUTION_SUSPENDED) context->Abort();
+            if (result == asEXECUTION_EXCEPTION) {
+                kit::Trace(std::string("exit: ") + context->GetExceptionString() + "\n");
+            }
+        }
+        context->Release();
+    }
+    if (mainContext_) {
+        if (mainContext_->GetState() == asEXECUTION_SUSPENDED) mainContext_->Abort();
+        mainContext_->Release();
+        mainContext_ = nullptr;
+    }
+    for (const std::unique_ptr<AsyncExecution>& record : asyncExecutions_) record->ReleaseScriptParts();
+    if (module) module->Discard();
+    engine_->GarbageCollect(asGC_FULL_CYCLE);
+    engine_->ShutDownAndRelease();
+    engine_ = nullptr;
+}
+
+}  // namespace adv

@@ -1,0 +1,84 @@
+#pragma once
+// The script host of one story scene: a fresh scripting engine with the script interface,
+// one script file and its includes built into the default module, the per-frame driver of
+// its "void main()", and its asynchronous executions.
+
+#include "source/adv/AsyncExecution.h"
+#include "source/adv/SceneSounds.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace AngelScript {
+class asIScriptEngine;
+class asIScriptContext;
+}  // namespace AngelScript
+
+namespace adv {
+
+class CScriptLoader {
+public:
+    // The host whose frame is being driven; null outside its main and asynchronous runs
+    // (so also while global initialisers run in the build and while `exit` runs).
+    static CScriptLoader* Host;
+
+    CScriptLoader();
+    CScriptLoader(const CScriptLoader&) = delete;
+    CScriptLoader& operator=(const CScriptLoader&) = delete;
+    virtual ~CScriptLoader();
+
+    // Creates and configures the engine; false, doing nothing, when it already exists.
+    bool CreateEngine();
+    // Adds one script file (found through the data lookup, LZSS-packed or not) and, first,
+    // the files it includes. 0 when added or already added, -1 on failure.
+    int LoadScript(const char* file);
+    // Loads the file of every include line of the text and turns the line into a comment.
+    int PreprocessIncludes(std::string& text);
+    // The engine's result of building the default module.
+    int Build();
+    // Runs the script's `exit` and frees everything that belongs to the engine. A second
+    // call does nothing.
+    void Shutdown();
+    // One frame; true once the scene is over (main ended, or the player skipped it).
+    bool Update();
+
+    void InitTimer();
+    void TickTimer();
+    // Main sleeps at least t more script seconds.
+    void RaiseSleep(float t);
+
+    // Adds a pending execution (runs from the next asynchronous pass on) and returns its id.
+    std::uint32_t AddAsyncExecution(std::unique_ptr<AsyncExecution> record);
+    // Ends the execution with that id: it runs no more and is freed after the current pass;
+    // one that releases itself stops at once. An unknown id does nothing.
+    void ReleaseAsyncExecution(std::uint32_t id);
+
+    AngelScript::asIScriptEngine* Engine() const { return engine_; }
+    SceneSounds& Sounds() { return sounds_; }
+    float TotalTime() const { return totalTime_; }
+    float SleepRemaining() const { return sleepRemaining_; }
+    std::size_t PendingAsyncExecutions() const { return asyncExecutions_.size(); }
+
+private:
+    void RunAsyncPass();
+    void DropFinishedExecutions();
+    // Starts or resumes main; the engine's execution result (0 when there is no main).
+    int RunMain();
+
+    AngelScript::asIScriptEngine* engine_ = nullptr;
+    AngelScript::asIScriptContext* mainContext_ = nullptr;
+    std::set<std::string> loadedFiles_;
+    // In registration order, which is the order every pass runs them in.
+    std::vector<std::unique_ptr<AsyncExecution>> asyncExecutions_;
+    float secondsPerTick_ = 0.0f;
+    float totalTime_ = 0.0f;
+    float deltaTime_ = 0.0f;
+    std::int64_t lastCount_ = 0;
+    float sleepRemaining_ = 0.0f;
+    SceneSounds sounds_;
+};
+
+}  // namespace adv

@@ -1,0 +1,150 @@
+#include "source/adv/ScriptLoader.h"
+
+#include "kit/Kit.h"
+#include "kit/KitInput.h"
+#include "kit/Trace.h"
+#include "source/adv/ScriptGlobals.h"
+#include "source/task/InputGlobals.h"
+
+#include <angelscript.h>
+#include <angelscript/scripthelper.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace adv {
+
+using namespace AngelScript;
+
+namespace {
+
+// The script clock counts nanoseconds of the kit's monotonic time.
+constexpr double kTicksPerSecond = 1e9;
+// A frame never moves the script clock by more than 1/12 second before the factors.
+constexpr float kLongestFrame = 1.0f / 12.0f;
+constexpr float kFastForward = 10.0f;
+// DirectInput codes of the two Ctrl keys.
+constexpr int kLeftCtrl = 29;
+constexpr int kRightCtrl = 157;
+
+std::int64_t ReadClock() { return std::llround(Kit::GetTime() * kTicksPerSecond); }
+
+// Traces how a run that did not suspend ended, unless it simply finished.
+void TraceEnding(const char* who, asIScriptContext* context, int result) {
+    if (result == asEXECUTION_EXCEPTION && context) {
+        kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");
+    } else if (result < 0) {
+        kit::Trace(std::string(who) + ": could not run (" + std::to_string(result) + ")\n");
+    }
+}
+
+}  // namespace
+
+void CScriptLoader::InitTimer() {
+    totalTime_ = 0.0f;
+    deltaTime_ = 0.0f;
+    secondsPerTick_ = static_cast<float>(1.0 / kTicksPerSecond);
+    lastCount_ = ReadClock();
+    sleepRemaining_ = 0.0f;
+}
+
+void CScriptLoader::TickTimer() {
+    const std::int64_t reading = ReadClock();
+    const std::int64_t ticks = reading - lastCount_;
+    lastCount_ = reading;
+    float delta = static_cast<float>(ticks) * secondsPerTick_;
+    delta = std::min(delta, kLongestFrame);
+    delta *= ScriptSpeed;
+    if (KitInput::GetKeyState(kLeftCtrl) || KitInput::GetKeyState(kRightCtrl)) {
+        // Scripts waiting for a left press go on every frame while Ctrl is held.
+        MouseNow.st_l = MOUSE_PUSH;
+        delta *= kFastForward;
+    }
+    totalTime_ += delta;
+    sleepRemaining_ = std::max(sleepRemaining_ - delta, 0.0f);
+    deltaTime_ = delta;
+    ScriptDeltaTime = delta;
+    ScriptTotalTime = totalTime_;
+}
+
+void CScriptLoader::RaiseSleep(float t) {
+    if (t > sleepRemaining_) sleepRemaining_ = t;
+}
+
+bool CScriptLoader::Update() {
+    // The right button skips the scene before anything of this frame runs.
+    if (MouseNow.click_r || !engine_) return true;
+    Host = this;
+    TickTimer();
+    RunAsyncPass();
+    if (sleepRemaining_ > 0.0f) {
+        Host = nullptr;
+        return false;
+    }
+    const int result = RunMain();
+    DropFinishedExecutions();
+    Host = nullptr;
+    engine_->GarbageCollect(asGC_FULL_CYCLE);
+    if (result == asEXECUTION_SUSPENDED) return false;
+    // Finished, aborted, thrown or failed to run: the scene is over either way.
+    TraceEnding("main", mainContext_, result);
+    Shutdown();
+    return true;
+}
+
+int CScriptLoader::RunMain() {
+    if (!mainContext_) {
+        asIScriptModule* module = engine_->GetModule("", asGM_ONLY_IF_EXISTS);
+        asIScriptFunction* main = module ? module->GetFunctionByDecl("void main()") : nullptr;
+        if (!main) return asEXECUTION_FINISHED;
+        mainContext_ = engine_->CreateContext();
+        const int prepared = mainContext_->Prepare(main);
+        if (prepared < 0) return prepared;
+    }
+    return mainContext_->Execute();
+}
+
+std::uint32_t CScriptLoader::AddAsyncExecution(std::unique_ptr<AsyncExecution> record) {
+    record->id = ++AsyncExecutionCounter;
+    asyncExecutions_.push_back(std::move(record));
+    return asyncExecutions_.back()->id;
+}
+
+void CScriptLoader::ReleaseAsyncExecution(std::uint32_t id) {
+    for (const std::unique_ptr<AsyncExecution>& record : asyncExecutions_) {
+        if (record->id != id || record->done) continue;
+        record->done = true;
+        // A context cannot be freed while it runs: one releasing itself stops here, and is
+        // freed with the others once its run has returned.
+        if (record->context && record->context == asGetActiveContext()) record->context->Abort();
+        return;
+    }
+}
+
+void CScriptLoader::RunAsyncPass() {
+    asIScriptModule* module = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS);
+    // Records registered during the pass first run in the next one.
+    const std::size_t count = asyncExecutions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        AsyncExecution& record = *asyncExecutions_[i];
+        if (record.done) continue;
+        int result;
+        if (!record.context) {
+            record.context = engine_->CreateContext();
+            result = ExecuteString(engine_, record.code.c_str(), module, record.context);
+        } else {
+            result = record.context->Execute();
+        }
+        if (result == asEXECUTION_SUSPENDED) continue;
+        // A code string that does not compile ends here rather than failing every frame.
+        TraceEnding("async execution", record.context, result);
+        record.done = true;
+    }
+    DropFinishedExecutions();
+}
+
+void CScriptLoader::DropFinishedExecutions() {
+    std::erase_if(asyncExecutions_, [](const std::unique_ptr<AsyncExecution>& record) { return record->done; });
+}
+
+}  // namespace adv

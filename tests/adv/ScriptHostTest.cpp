@@ -1,0 +1,193 @@
+#include "AdvTestSupport.h"
+
+#include "source/adv/IncludeLines.h"
+#include "source/adv/ScriptNames.h"
+#include "tools/pack/LzssEncoder.h"
+
+#include <angelscript.h>
+
+#include <span>
+
+namespace {
+
+using advtest::AdvTest;
+using advtest::Notes;
+
+TEST_F(AdvTest, TheWholeInterfaceRegistersAndAScriptUsingItBuilds) {
+    StartKit();
+    auto host = LoadHost(R"AS(
+        class Ticker { int n; void tick() { n++; } }
+        void main() {
+            any a(42);
+            int64 v; a.retrieve(v);
+            array<string> words = "a,b".split(",");
+            string s = join(words, "+") + formatInt(v) + " " + sqrt(16.0f);
+            Ticker t;
+            int id = RegisterAsyncExecuteObj(any(@t), "void tick()");
+            ReleaseAsyncExecuteObj(uint(id));
+            ReleaseAsyncExecute(uint(RegisterAsyncExecute("suspend();")));
+            note(s + " " + (GetTotalTime() > 0) + " " + (GetDeltaTime() > 0));
+            sleep(0.0f);
+        }
+    )AS");
+    EXPECT_EQ(FramesUntilOver(*host), 2);
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"a+b42 4 true true"}));
+}
+
+TEST(IncludeLines, OnlyTheFirstWordOfALineWithAQuotedNameIncludes) {
+    const struct {
+        const char* line;
+        const char* name;  // null: not an include line
+        const char* after;
+    } cases[] = {
+        {"#include \"a.as\"", "a.as", "//nclude \"a.as\""},
+        {"#include\t\"a.as\"", "a.as", "//nclude\t\"a.as\""},
+        {"  #include \"a.as\"", "a.as", "//#include \"a.as\""},
+        {"\t#include \"b c.as\" // note", "b c.as", "//include \"b c.as\" // note"},
+        {"#include \"a.as\"\r", "a.as", "//nclude \"a.as\"\r"},
+        {"#include\"ab\"", "ab", "//nclude\"ab\""},  // 12 bytes from the number sign
+        {"#include\"a\"", nullptr, nullptr},       // 11 bytes
+        {"#Include \"a.as\"", nullptr, nullptr},
+        {"#include \"a.as", nullptr, nullptr},
+        {"#include a.as", nullptr, nullptr},
+        {"x #include \"a.as\"", nullptr, nullptr},
+        {"#includes \"a.as\"", nullptr, nullptr},
+        {"        #", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.line;
+        std::vector<std::string> names;
+        adv::ScanIncludeLines(text, [&](const std::string& name) { names.push_back(name); });
+        if (c.name) {
+            EXPECT_EQ(names, std::vector<std::string>{c.name}) << c.line;
+            EXPECT_EQ(text, c.after) << c.line;
+        } else {
+            EXPECT_TRUE(names.empty()) << c.line;
+            EXPECT_EQ(text, c.line);
+        }
+    }
+}
+
+TEST(IncludeLines, EveryLineIsLookedAtAndTheQuoteMustCloseOnItsOwnLine) {
+    std::string text = "#include \"one.as\"\nvoid f() {}\n#include \"open\n\"x.as\"\n  #include \"two.as\"";
+    std::vector<std::string> names;
+    adv::ScanIncludeLines(text, [&](const std::string& name) { names.push_back(name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"one.as", "two.as"}));
+    EXPECT_EQ(text, "//nclude \"one.as\"\nvoid f() {}\n#include \"open\n\"x.as\"\n//#include \"two.as\"");
+}
+
+TEST_F(AdvTest, IncludedFilesComeFirstAndEachLoadsOnce) {
+    StartKit();
+    WriteScript("self.as", "#include \"self.as\"\nint Self() { return 1; }\n");
+    WriteScript("a.as", "#include \"b.as\"\nint A() { return B() + 1; }\n");
+    WriteScript("b.as", "#include \"a.as\"\n#include \"self.as\"\nint B() { return Self() + 1; }\n");
+    auto host = LoadHost("#include \"a.as\"\n#include \"missing.as\"\nvoid main() { note('' + A()); }\n");
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+    EXPECT_EQ(Notes(), std::vector<std::string>{"3"});
+    EXPECT_EQ(Traces(),
+              "Loading 'test.as'.\n"
+              "Loading 'a.as'.\n"
+              "Loading 'b.as'.\n"
+              "File 'a.as' already included. Ignoring.\n"
+              "Loading 'self.as'.\n"
+              "File 'self.as' already included. Ignoring.\n"
+              "Loading 'missing.as'.\n"
+              "Failed to open the script file : missing.as\n");
+}
+
+TEST_F(AdvTest, AMissingIncludeFailsTheBuildOnlyWhenItsDeclarationsAreNeeded) {
+    StartKit();
+    auto host = MakeHost();
+    WriteScript("uses.as", "#include \"gone.as\"\nvoid main() { Gone(); }\n");
+    EXPECT_EQ(host->LoadScript("uses.as"), 0);
+    EXPECT_LT(host->Build(), 0);
+    EXPECT_NE(Traces().find("uses.as (2, 15) : ERR : No matching symbol 'Gone'"), std::string::npos) << Traces();
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+}
+
+TEST_F(AdvTest, PackedScriptsUnpackAndBrokenContainersAreRefused) {
+    StartKit();
+    const std::string source = "void main() { note('packed'); }\n";
+    const std::vector<std::uint8_t> packed = LzssPack(std::span(reinterpret_cast<const std::uint8_t*>(source.data()),
+                                                                source.size()));
+    advtest::WriteFile(root_ / "data/script/packed.as", std::string(packed.begin(), packed.end()));
+    const std::string header = "LZSS";
+    auto withSize = [&](std::uint32_t size, std::string_view stream) {
+        std::string bytes = header;
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(size >> (8 * i) & 0xFF);
+        return bytes + std::string(stream);
+    };
+    WriteScript("zero.as", withSize(0, "\xFF" "abcdefgh"));
+    WriteScript("huge.as", withSize(0xFFFFFFFFu, "\xFF" "abcdefgh"));
+    WriteScript("short.as", withSize(12, "\xFF" "abc"));
+    WriteScript("headless.as", "LZSS\x01");
+    WriteScript("empty.as", "");
+
+    auto host = MakeHost();
+    EXPECT_EQ(host->LoadScript("packed.as"), 0);
+    for (const char* bad : {"zero.as", "huge.as", "short.as", "headless.as", "empty.as"}) {
+        EXPECT_EQ(host->LoadScript(bad), -1) << bad;
+    }
+    EXPECT_GE(host->Build(), 0);
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+    EXPECT_EQ(Notes(), std::vector<std::string>{"packed"});
+    const std::string traces = Traces();
+    EXPECT_NE(traces.find("Loading 'zero.as'.\ninvalid lzss file.\n"), std::string::npos) << traces;
+    EXPECT_NE(traces.find("Loading 'huge.as'.\ninvalid lzss file.\n"), std::string::npos);
+    EXPECT_NE(traces.find("Loading 'short.as'.\ninvaid lzss file. failed decode.\n"), std::string::npos);
+    EXPECT_NE(traces.find("Loading 'headless.as'.\ninvalid lzss file.\n"), std::string::npos);
+    EXPECT_NE(traces.find("Loading 'empty.as'.\nFailed to load script file.\n"), std::string::npos);
+}
+
+TEST_F(AdvTest, NamesThatLeaveTheDataFoldersAreMissing) {
+    StartKit();
+    const std::string outside = "void main() { note('outside'); }\n";
+    advtest::WriteFile(root_ / "outside.as", outside);
+    advtest::WriteFile(root_ / "data" / "outside.as", outside);
+    const std::string absolute = (root_ / "outside.as").string();
+    // Each name would reach one of the two files above if it were opened.
+    for (const std::string& name : {std::string("data/../outside.as"), std::string("data\\script\\..\\..\\outside.as"),
+                                    std::string("../outside.as"), absolute}) {
+        auto host = MakeHost();
+        EXPECT_EQ(host->LoadScript(name.c_str()), -1) << name;
+        EXPECT_NE(Traces().find("Failed to open the script file : " + name + "\n"), std::string::npos) << name;
+    }
+    // Through the program folder's own names the same file loads.
+    auto host = MakeHost();
+    EXPECT_EQ(host->LoadScript("outside.as"), 0);
+    EXPECT_EQ(host->LoadScript("data/script/../../outside.as"), -1);
+}
+
+TEST(ScriptNames, OnlyRelativeNamesThatStayInsideAreLookedUp) {
+    const struct {
+        const char* name;
+        bool allowed;
+    } cases[] = {
+        {"Opening.as", true},
+        {"data/script/W1BOSS.as", true},
+        {"sub\\.\\x.as", true},
+        {"..x.as", true},
+        {"a\x81\\..", true},  // 0x5C is the trail byte of a character, not a separator
+        {"", false},
+        {"..", false},
+        {"../x.as", false},
+        {"a/../../x.as", false},
+        {"a\\..", false},
+        {"a\x81\x40\\..\\x", false},
+        {"/etc/passwd", false},
+        {"\\x.as", false},
+        {"C:\\x.as", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(adv::IsDataLookupName(c.name), c.allowed) << c.name;
+}
+
+TEST_F(AdvTest, ShiftJisTextInAHeredocReachesTheScriptByteForByte) {
+    StartKit();
+    // 0x95 0x5C and 0x83 0x5C end in a backslash byte; 0x82 0xA0 is an ordinary character.
+    const std::string text = "\x95\x5C\x8E\xA6\x83\x5C\x82\xA0";
+    auto host = LoadHost("void main() { note(\"\"\"" + text + "\"\"\"); note('' + \"\"\"" + text + "\"\"\".length()); }\n");
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+    EXPECT_EQ(Notes(), (std::vector<std::string>{text, "8"}));
+}
+
+}  // namespace
