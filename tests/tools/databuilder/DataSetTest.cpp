@@ -443,8 +443,16 @@ TEST_F(DataSetMaps, TheSetHoldsTheStoryBossAndLessonMaps) {
             EXPECT_TRUE(fs::is_regular_file(root / "data/mainmap" / name)) << name;
         }
     EXPECT_EQ(FilesBelow(root / "data/mainmap").size(), 64u);
-    for (const char* boss : {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"})
-        EXPECT_TRUE(fs::is_regular_file(root / "data/bossmap" / (std::string(boss) + ".bin"))) << boss;
+    for (const char* boss : {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"}) {
+        const fs::path path = root / "data/bossmap" / (std::string(boss) + ".bin");
+        ASSERT_TRUE(fs::is_regular_file(path)) << boss;
+        // The records screen drops a prefix of 8 bytes from a boss map's name (14 for the final
+        // battle's), so the name must go on after it.
+        const auto trailer = mapfile::ReadMapTrailer(path.string());
+        ASSERT_TRUE(trailer) << boss;
+        const std::size_t prefix = std::string_view(boss) == "LastBattle" ? 14 : 8;
+        EXPECT_GT(mapfile::StageName(trailer->text).size(), prefix) << boss << ": '" << trailer->text << "'";
+    }
     EXPECT_TRUE(fs::is_regular_file(root / "data/bossmap/kovvi.dat"));
     EXPECT_TRUE(fs::is_regular_file(root / "data/bossmap/knife.dat"));
     EXPECT_GE(FilesBelow(root / "editmap").size(), 9u);
