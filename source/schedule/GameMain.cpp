@@ -2,10 +2,12 @@
 #include "source/schedule/LaunchOptions.h"
 
 #include "kit/Kit.h"
+#include "source/adv/TaskAdv.h"
 #include "formats/PackSlots.h"
 #include "source/schedule/MasterVolume.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/InputGlobals.h"
+#include "source/task/StoryStart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,8 @@ bool GameInit() {
     RegisterPack(4, "data\\sound", "sound.bin");
     RegisterPack(5, "data\\script", "script.bin");
     RegisterPack(6, "data\\texture", "texture.bin");
+    // The game's scenes start story scenes through the story-scene task.
+    SetStoryStarter({StartAdv, IsAdvFinished});
 
     // Only the lookup of the control lasts; a missing mixer changes nothing.
     std::int32_t volume = 0;

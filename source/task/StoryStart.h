@@ -1,7 +1,7 @@
 #pragma once
-// How a scene starts a story scene by script name and learns when it has ended. Until the
-// script host is installed every start is refused and no story scene ever runs, so a caller
-// goes on at once, as it does after a refusal.
+// How a scene starts a story scene by script name and learns when it has ended. The game
+// installs the story-scene task at start-up; without a starter every start is refused and
+// no story scene ever runs, so a caller goes on at once, as it does after a refusal.
 
 #include <functional>
 
