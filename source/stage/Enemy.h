@@ -58,6 +58,26 @@ public:
 protected:
     CEnemyBASE(int boxWidth, int boxHeight) : width(boxWidth), height(boxHeight) {}
 
+    // The ground walk most walkers share (Enemy.cpp): a walker turns at walls and the map
+    // edges, hovers one frame where the ground ends, then falls at 1 pixel a frame until it
+    // lands. The parts are open to walkers that change a step in the middle.
+    void WalkStep();
+    // Whether it may walk this frame, the pause countdown, and the proposed position.
+    void BeginWalk();
+    // Ground and walls from every live map object.
+    void CollideWithObjects();
+    // The map edge ahead in its walking direction; the right edge counts `rightInset` pixels in.
+    bool AtMapEdge(float rightInset = 0.0f) const;
+    // The turn at a wall or edge, the ledge hover and the fall, then the move itself.
+    void FinishWalk();
+    // What touching Nelet does to a walker of this class during the walk; nothing by default.
+    virtual void TouchNelet() {}
+
+    // The speed of walking in its direction: `walkSpeed` to the right, minus it to the left.
+    float WalkVelocity() const { return direction == 6 ? walkSpeed : -walkSpeed; }
+    // Swaps walking right and left, speed included.
+    void TurnAround();
+
     // Position and proposed position.
     void Place(double atX, double atY) {
         x = nextX = static_cast<float>(atX);

@@ -13,6 +13,8 @@ public:
         StageSheet sheet;
         StageRect dst;
         StageRect src;
+        std::uint32_t angle = 0;  // turned quads only
+        std::uint32_t colour = StageCanvas::kWhite;
     };
 
     RecordingCanvas() { StageCanvas::Attach(this); }
@@ -20,12 +22,13 @@ public:
     RecordingCanvas(const RecordingCanvas&) = delete;
     RecordingCanvas& operator=(const RecordingCanvas&) = delete;
 
-    void DrawRect(StageSheet sheet, const StageRect& dst, const StageRect& src, float, std::uint32_t) override {
-        quads.push_back({sheet, dst, src});
+    void DrawRect(StageSheet sheet, const StageRect& dst, const StageRect& src, float,
+                  std::uint32_t colour) override {
+        quads.push_back({sheet, dst, src, 0, colour});
     }
-    void DrawRectRotated(StageSheet sheet, const StageRect& dst, const StageRect& src, std::uint32_t, float,
-                         std::uint32_t) override {
-        quads.push_back({sheet, dst, src});
+    void DrawRectRotated(StageSheet sheet, const StageRect& dst, const StageRect& src, std::uint32_t angle, float,
+                         std::uint32_t colour) override {
+        quads.push_back({sheet, dst, src, angle, colour});
     }
 
     std::vector<Quad> quads;

@@ -1,0 +1,82 @@
+#include "source/stage/Enemy.h"
+
+#include "source/stage/Collision.h"
+#include "source/stage/GameWorld.h"
+#include "source/stage/View.h"
+
+void CEnemyBASE::WalkStep() {
+    BeginWalk();
+    CollideWithObjects();
+    TouchNelet();
+    if (AtMapEdge()) blocked = 1;
+    FinishWalk();
+}
+
+void CEnemyBASE::BeginWalk() {
+    walking = (moveState == 0 && counter == 0) ? 1 : 0;
+    if (counter > 0) --counter;
+    blocked = 0;
+    landed = 0;
+    if (walking) nextX = x + vx;
+    nextY = y + vy;
+}
+
+void CEnemyBASE::CollideWithObjects() {
+    for (std::size_t i = 0; i < GameWorld::objects.size(); ++i) {
+        CBase_Object& object = *GameWorld::objects[i];
+        if (object.state <= 0) continue;
+        HitResult::CollideEnemyObject(*this, object);
+        if (HitResult::landed == 2) {
+            landed = 1;
+            if (vy == 1.0f) {  // it was falling: it walks on from here
+                vy = 0.0f;
+                vx = WalkVelocity();
+            }
+        }
+        if (HitResult::side == 4 || HitResult::side == 6) blocked = 1;
+    }
+}
+
+bool CEnemyBASE::AtMapEdge(float rightInset) const {
+    if (vx > 0.0f && nextX + float(width) - rightInset >= float(View.MapWidthPx)) return true;
+    return vx < 0.0f && nextX < 0.0f;
+}
+
+void CEnemyBASE::FinishWalk() {
+    if (blocked) {
+        nextX = x;
+        counter = 10;
+        if (direction == 6 || direction == 4) TurnAround();
+    }
+    if (!landed && moveState != 2) {
+        x = nextX;
+        if (moveState == 3 && counter == 0) {
+            moveState = 2;
+        } else {
+            moveState = 3;
+            counter = 1;
+        }
+    }
+    if (moveState == 2) {
+        nextX = x;
+        vy = 1.0f;
+    }
+    if (landed && moveState != 0) {
+        vy = 0.0f;
+        moveState = 0;
+        counter = 0;
+    }
+    x = nextX;
+    y = nextY;
+}
+
+void CEnemyBASE::TurnAround() {
+    if (direction == 6) {
+        direction = 4;
+        facing = 1;
+    } else {
+        direction = 6;
+        facing = 0;
+    }
+    vx = WalkVelocity();
+}
