@@ -1,6 +1,7 @@
 // The sample data set, built by the real sornel-data and checked through the game's own
 // readers: the data lookup with the game's seven pack slots, LAG sheets as textures, sounds
 // through the Ogg decoder, the glyph fonts, the stage loader and the map trailers.
+#include <angelscript.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "kit/render/Texture.h"
 #include "kit/sound/FileStreamSource.h"
 #include "kit/sound/OggDecoder.h"
+#include "source/adv/ScriptLoader.h"
 #include "source/stage/DoorsKeysSwitches.h"
 #include "source/stage/Map.h"
 #include "source/stage/OrdinaryEnemies.h"
@@ -394,6 +396,25 @@ TEST_F(DataSet, EveryStoryScriptLoadsAsShiftJisWithAMain) {
         EXPECT_NE(text.find("void main()"), std::string::npos) << name;
     }
     EXPECT_GE(packed, 1) << "no script exercises the LZSS container";
+}
+
+// Each story script builds in the game's own script host, includes and packed file included.
+TEST_F(DataSet, EveryStoryScriptBuildsInTheScriptHost) {
+    {
+        adv::CScriptLoader probe;
+        ASSERT_NE(probe.Engine(), nullptr);
+        if (!probe.Engine()->GetTypeInfoByName("font_sprite") || !probe.Engine()->GetTypeInfoByName("rect"))
+            GTEST_SKIP() << "the script host does not offer the text and sprite types yet";
+    }
+    for (const char* name : {"Opening.as", "W1BOSS.as", "W2BOSS.as", "W3BOSS.as", "W4BOSS.as", "W5BOSS.as",
+                             "W6BOSS.as", "W7BOSS.as", "W8BOSS.as", "W1Clear.as", "W2Clear.as", "W3Clear.as",
+                             "W4Clear.as", "W5Clear.as", "W6Clear.as", "W7Clear.as", "W8Clear.as", "Staffroll.as"}) {
+        adv::CScriptLoader host;
+        ASSERT_NE(host.Engine(), nullptr);
+        ASSERT_EQ(host.LoadScript(name), 0) << name;
+        EXPECT_GE(host.Build(), 0) << name << " does not build";
+        EXPECT_NE(host.Engine()->GetModule(nullptr)->GetFunctionByDecl("void main()"), nullptr) << name;
+    }
 }
 
 // The stage loader, run on the data set's maps.
