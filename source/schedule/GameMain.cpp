@@ -29,8 +29,6 @@ bool GameInit() {
     RegisterPack(4, "data\\sound", "sound.bin");
     RegisterPack(5, "data\\script", "script.bin");
     RegisterPack(6, "data\\texture", "texture.bin");
-    // The game's scenes start story scenes through the story-scene task.
-    SetStoryStarter({StartAdv, IsAdvFinished});
 
     // Only the lookup of the control lasts; a missing mixer changes nothing.
     std::int32_t volume = 0;
@@ -47,6 +45,8 @@ void GameMain() {
         Kit3D::SetBlendingType(1);
         MouseNow = MouseData{};
         MousePrev = MouseData{};
+        // The game's scenes start story scenes through the story-scene task.
+        SetStoryStarter({StartAdv, IsAdvFinished});
         SceneLoop();
     }
     Kit::End();
