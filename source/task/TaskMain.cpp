@@ -271,7 +271,7 @@ void CTaskMain::ClearObjects() {
 }
 
 void CTaskMain::Update(std::uint32_t phaseBit) {
-    if (phaseBit != 0x10000u || !Kit3D::BeginScene()) return;
+    if (phaseBit != PhaseScene || !Kit3D::BeginScene()) return;
     Step();
     Kit3D::EndScene();
 }

@@ -1,0 +1,78 @@
+// One play frame of the in-stage scene (update and drawing of every body, the panel and the
+// doll, rendered by the software renderer) on a busy map: per frame, and as a share of a
+// 60 fps frame (the goal is at most 1 ms, a share of 0.06).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/game/scene/SceneStepper.h"
+#include "tests/stage/support/MapBuilder.h"
+
+namespace {
+
+using stagetest::Layer;
+using stagetest::MapBuilder;
+
+constexpr int kColumns = 32;
+constexpr int kRows = 24;
+
+// Platforms every third row full of walkers, fairies and stars, and Nelet walking to and fro
+// between two walls on the floor, where nothing can end her try.
+std::string WriteBusyMap() {
+    std::vector<std::string> blocks(kRows, std::string(kColumns, '.'));
+    std::vector<std::string> objects(kRows, std::string(kColumns, '.'));
+    for (int row = 2; row < kRows - 3; row += 3) {
+        for (int column = 0; column < kColumns; ++column) {
+            blocks[std::size_t(row)][std::size_t(column)] = '#';
+            const char body = column % 4 == 0 ? 'w' : column % 4 == 2 ? 's' : column % 8 == 1 ? 'f' : '.';
+            objects[std::size_t(row - 1)][std::size_t(column)] = body;
+        }
+    }
+    blocks[kRows - 1] = std::string(kColumns, '#');
+    blocks[kRows - 2][0] = blocks[kRows - 2][kColumns - 1] = '#';
+    blocks[kRows - 3][0] = blocks[kRows - 3][kColumns - 1] = '#';
+    objects[kRows - 3][5] = 'N';
+    MapBuilder(kColumns, kRows)
+        .Legend('#', 2)
+        .Legend('N', 11)
+        .Legend('w', 20)
+        .Legend('f', 71)
+        .Legend('s', 100)
+        .Draw(Layer::Block, blocks)
+        .Draw(Layer::Object, objects)
+        .TimeLimit(0)
+        .Write("data/mainmap/busy.bin");
+    return "data/mainmap/busy.bin";
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    const auto previous = std::filesystem::current_path();
+    const auto dir = std::filesystem::temp_directory_path() / "sornel_stage_bench";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    scenetest::StageAssets::WriteFullSize();
+    {
+        scenetest::SceneStepper stage(WriteBusyMap());
+        stage.MoveTo(320, 200).SkipIntro();
+        int frame = 0;
+        for (auto _ : state) {
+            // The cursor wanders so that the doll's trail is drawn in full.
+            stage.MoveTo(200 + (frame % 200), 150 + (frame % 90));
+            stage.Step();
+            ++frame;
+        }
+        state.counters["share_of_60fps_frame"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["quads"] = static_cast<double>(stage.Draws().size());
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
