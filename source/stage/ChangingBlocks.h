@@ -11,6 +11,9 @@ class CClickBlock_B : public CBase_Object {
 public:
     CClickBlock_B() : CBase_Object(80, 80) {}
     void Init(int variant, double x, double y) override;
+    void Signal(int frames) override;
+    void Update() override;
+    void Draw() override;
 };
 
 // Variant 0: kind 13; variant 1: kind 16.
@@ -18,6 +21,9 @@ class CClickBlock_S : public CBase_Object {
 public:
     CClickBlock_S() : CBase_Object(40, 40) {}
     void Init(int variant, double x, double y) override;
+    void Signal(int frames) override;
+    void Update() override;
+    void Draw() override;
 };
 
 // Variants 1 to 3 start on for 50, 100 or 150 frames; variant 0 starts off.
@@ -25,6 +31,9 @@ class CTimeBlock_B : public CBase_Object {
 public:
     CTimeBlock_B() : CBase_Object(80, 80) {}
     void Init(int variant, double x, double y) override;
+    void Signal(int frames) override;
+    void Update() override;
+    void Draw() override;
 
     int phase = 0;  // frames left in the on state
 };
@@ -33,6 +42,9 @@ class CTimeBlock_S : public CBase_Object {
 public:
     CTimeBlock_S() : CBase_Object(40, 40) {}
     void Init(int variant, double x, double y) override;
+    void Signal(int frames) override;
+    void Update() override;
+    void Draw() override;
 
     int phase = 0;
 };
@@ -42,6 +54,9 @@ class CNobiruBlock : public CBase_Object {
 public:
     CNobiruBlock() : CBase_Object(40, 80) {}
     void Init(int variant, double x, double y) override;
+    int GetVariant() override { return variant; }
+    void Update() override;
+    void Draw() override;
 
     int wait = 0;     // frames before it moves
     int variant = 0;  // full height: 0 -> 80, 1 -> 40, 2 -> 120, 3 -> 160
@@ -52,6 +67,8 @@ class CKowareBlockB : public CBase_Object {
 public:
     CKowareBlockB() : CBase_Object(80, 80) {}
     void Init(int variant, double x, double y) override;
+    void Update() override;
+    void Draw() override;
 
     int breakAnim = 0;
 };
@@ -60,6 +77,8 @@ class CKowareBlockS : public CBase_Object {
 public:
     CKowareBlockS() : CBase_Object(40, 40) {}
     void Init(int variant, double x, double y) override;
+    void Update() override;
+    void Draw() override;
 
     int breakAnim = 0;
 };
@@ -68,6 +87,10 @@ class CKuzureBlockB : public CBase_Object {
 public:
     CKuzureBlockB() : CBase_Object(80, 80) {}
     void Init(int variant, double x, double y) override;
+    int GetVariant() override { return crumble; }
+    void Signal(int code) override { crumble = code; }
+    void Update() override;
+    void Draw() override;
 
     int crumble = 0;  // 0 idle, 1 stood on, 2 and more falling
 };
@@ -76,6 +99,10 @@ class CKuzureBlockS : public CBase_Object {
 public:
     CKuzureBlockS() : CBase_Object(40, 40) {}
     void Init(int variant, double x, double y) override;
+    int GetVariant() override { return crumble; }
+    void Signal(int code) override { crumble = code; }
+    void Update() override;
+    void Draw() override;
 
     int crumble = 0;
 };
