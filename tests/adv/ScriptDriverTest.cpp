@@ -59,7 +59,9 @@ TEST_F(AdvTest, SleepHoldsMainUntilTheFrameThatBringsItToZero) {
         EXPECT_GT(before, 0.0f);
         Frame(*host);
         ++frames;
-        if (Notes().back() == "woke") EXPECT_LE(before, 4.0f / 60.0f);
+        if (Notes().back() == "woke") {
+            EXPECT_LE(before, 4.0f / 60.0f);
+        }
     }
     EXPECT_EQ(Notes(), (Strings{"start", "async", "woke"}));
     // Two seconds of script time at speed 4 and 60 frames a second: half a second.
@@ -110,7 +112,9 @@ TEST_F(AdvTest, EveryEndingEndsTheSceneAndRunsExit) {
         EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.script;
         host.reset();
         EXPECT_EQ(Notes(), c.notes) << c.script;
-        if (c.trace) EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces();
+        if (c.trace) {
+            EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces();
+        }
     }
 }
 
