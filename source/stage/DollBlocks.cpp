@@ -1,11 +1,104 @@
 #include "source/stage/DollBlocks.h"
 
+#include <cmath>
+
+#include "source/stage/StageInput.h"
+#include "source/stage/StageServices.h"
+#include "source/stage/View.h"
+
+namespace {
+
+// Trail values that stand for "no cursor yet": the map's missing cursor start and the empty
+// trail. A path from one of them is no movement of the doll.
+bool IsTrailSentinel(float v) { return v == 2400.0f || v == StageView::kEmptyTrail; }
+
+// Edges in the order that wins a tie.
+enum Edge { Left, Right, Bottom, Top, EdgeCount };
+
+struct Candidate {
+    bool found = false;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+bool Within(float v, float low, float high) { return low <= v && v <= high; }
+
+}  // namespace
+
+void StopDollAtBox(const StageRect& box) {
+    const float px = View.CursorHistoryX[1], py = View.CursorHistoryY[1];
+    const float cx = float(Input.now.x), cy = float(Input.now.y);
+    if (px == cx && py == cy) return;
+    if (IsTrailSentinel(px) || IsTrailSentinel(py)) return;
+
+    const float L = box.x, T = box.y, R = box.x + box.w, B = box.y + box.h;
+    const float xmin = std::fmin(px, cx), xmax = std::fmax(px, cx);
+    const float ymin = std::fmin(py, cy), ymax = std::fmax(py, cy);
+    const bool vertical = px == cx;
+    // The path as y = m X + c, for a path that is not vertical.
+    const float m = vertical ? 0.0f : (py - cy) / (px - cx);
+    const float c = cy - m * cx;
+
+    Candidate at[EdgeCount];
+    if (!vertical) {
+        if (const float yL = m * L + c; Within(L, xmin, xmax) && Within(yL, T, B)) at[Left] = {true, L, yL};
+        if (const float yR = m * R + c; Within(R, xmin, xmax) && Within(yR, T, B)) at[Right] = {true, R, yR};
+    }
+    if (Within(T, ymin, ymax)) {
+        if (vertical) {
+            if (Within(cx, L, R)) at[Top] = {true, cx, T};
+        } else if (m != 0.0f) {
+            if (const float xT = (T - c) / m; Within(xT, L, R)) at[Top] = {true, xT, T};
+        }
+    }
+    if (Within(B, ymin, ymax)) {
+        if (vertical || m == 0.0f) {
+            if (Within(cx, L, R)) at[Bottom] = {true, cx, B};
+        } else if (const float xB = (B - c) / m; Within(xB, L, R)) {
+            at[Bottom] = {true, xB, B};
+        }
+    }
+
+    // The candidate nearest to where the cursor came from; all lie on the path, so the
+    // distance along x decides unless the path is vertical (then along y). A pair of top and
+    // bottom alone goes by y as well, which for a sloped path orders them the same way.
+    int found = 0;
+    for (const Candidate& k : at) found += k.found ? 1 : 0;
+    if (found == 0) return;
+    const bool alongX = !vertical && (at[Left].found || at[Right].found);
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (int e = 0; e < EdgeCount; ++e) {
+        if (!at[e].found) continue;
+        const float d = alongX ? std::fabs(at[e].x - px) : std::fabs(at[e].y - py);
+        if (best < 0 || d < bestDistance) {
+            best = e;
+            bestDistance = d;
+        }
+    }
+
+    // One pixel back toward where the cursor came from.
+    const float sx = at[best].x + (cx >= px ? -1.0f : 1.0f);
+    const float sy = at[best].y + (cy >= py ? -1.0f : 1.0f);
+    StageServices::Current().WarpMouse(sx, sy);
+    View.CursorHistoryX.fill(sx);
+    View.CursorHistoryY.fill(sy);
+}
+
 void CTassikBlockB::Init(int, double x, double y) {
     Place(x, y, 101, 1, 0);
     mark = 0;
 }
 
+void CTassikBlockB::Draw() {
+    if (state > 0) DrawChip(StageSheet::ChipsLarge, 320.0f, 80.0f);
+}
+
 void CTassikBlockS::Init(int, double x, double y) {
     Place(x, y, 102, 1, 0);
     mark = 0;
+}
+
+void CTassikBlockS::Draw() {
+    if (state > 0) DrawChip(StageSheet::ChipsSmall, 160.0f, 120.0f);
 }
