@@ -105,6 +105,26 @@ TEST(DataSetTool, AnswersHelpAndRefusesWrongUsage) {
     EXPECT_EQ(RunDataTool("build --content " + nowhere.string() + " --out " + nowhere.string()).status, 1);
 }
 
+// Faulty sources fail the build with the file and line of the fault.
+TEST(DataSetTool, ReportsFaultySourcesWithTheirLines) {
+    const fs::path content = fs::path(::testing::TempDir()) / ("sornel_bad_content_" + std::to_string(::getpid()));
+    fs::remove_all(content);
+    fs::create_directories(content / "sounds");
+    fs::create_directories(content / "scripts");
+    std::ofstream(content / "sounds" / "bad.txt") << "sound SNS001\n  notes sine 120 0.3\n  | C5/1 H5/1\n"
+                                                  << "sound SNS002\n  tone sine 440\n";
+    // The second byte of the katakana "so" in Shift-JIS is a backslash: unsafe in a "..." literal.
+    std::ofstream(content / "scripts" / "Bad.as") << "void main()\n{\n    string s = \"\xE3\x82\xBD\";\n}\n";
+    const fs::path out = content / "out";
+    const ToolRun run = RunDataTool("build --content " + content.string() + " --out " + out.string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("bad.txt:3: bad note 'H5/1'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("bad.txt:5: too few values for 'tone'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Bad.as:3: a character whose second byte is a backslash"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out / "data/script/Bad.as"));
+    fs::remove_all(content);
+}
+
 // A second build from the same sources gives the same bytes, and a third one over it writes nothing.
 TEST_F(DataSet, BuildsAreDeterministicAndRebuildsTouchNothing) {
     const fs::path again = fs::path(::testing::TempDir()) / ("sornel_dataset_again_" + std::to_string(::getpid()));
