@@ -54,7 +54,7 @@ void BM_PlayFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
-    scenetest::StageAssets::WriteFullSize();
+    scenetest::StageAssets::WriteFullSize(false);
     {
         scenetest::SceneStepper stage(WriteBusyMap());
         stage.MoveTo(320, 200).SkipIntro();

@@ -84,12 +84,12 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 // A picture whose every pixel tells its sheet and position apart: red and green follow x and
 // y, blue the sheet, and 8-pixel squares alternate in brightness.
-kit::Picture Pattern(int width, int height, int sheetIndex, bool black) {
+kit::Picture Pattern(int width, int height, int sheetIndex, bool black, bool clear) {
     kit::Picture picture{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            std::uint32_t argb = 0xFF000000u;
-            if (!black) {
+            std::uint32_t argb = clear ? 0u : 0xFF000000u;
+            if (!black && !clear) {
                 const std::uint32_t dim = ((x >> 3) ^ (y >> 3)) & 1 ? 0x40u : 0u;
                 argb |= ((std::uint32_t(x * 3) & 0xBFu) + dim) << 16 | ((std::uint32_t(y * 3) & 0xBFu) + dim) << 8 |
                         (std::uint32_t(sheetIndex * 37) & 0xFFu);
@@ -100,12 +100,23 @@ kit::Picture Pattern(int width, int height, int sheetIndex, bool black) {
     return picture;
 }
 
-void WriteSheets(bool fullSize, int size) {
+// The sheets the scene draws itself; the others are the stage bodies' sheets.
+bool SceneOwnSheet(std::string_view file) {
+    for (std::string_view own : {"window2.lag", "Msubmenu.lag", "StageEffect.lag", "black.lag", "tassik.lag"})
+        if (file == own) return true;
+    return false;
+}
+
+void WriteSheets(bool fullSize, int size, bool bodiesClear) {
     int index = 0;
     for (const SheetName& sheet : kSheets) {
         const bool black = std::string_view(sheet.entry) == "black";
-        const kit::Picture picture = fullSize ? Pattern(sheet.fullWidth, sheet.fullHeight, index, black)
-                                              : Pattern(size, size, index, black);
+        const bool background = sheet.fullWidth == 640 && sheet.fullHeight == 480;
+        // Golden frames of the scene's own drawing keep the bodies' sheets clear, so that they
+        // do not change as the bodies learn to draw.
+        const bool clear = fullSize && bodiesClear && !background && !SceneOwnSheet(sheet.file);
+        const kit::Picture picture = fullSize ? Pattern(sheet.fullWidth, sheet.fullHeight, index, black, clear)
+                                              : Pattern(size, size, index, black, false);
         const std::vector<LagEntry> entries{LagEntryFromPicture(sheet.entry, picture, 1)};
         std::string error;
         const auto lag = BuildLag(entries, &error);
@@ -125,12 +136,12 @@ void WriteSounds() {
 }  // namespace
 
 void StageAssets::Write(int size) {
-    WriteSheets(false, size);
+    WriteSheets(false, size, false);
     WriteSounds();
 }
 
-void StageAssets::WriteFullSize() {
-    WriteSheets(true, 0);
+void StageAssets::WriteFullSize(bool bodiesClear) {
+    WriteSheets(true, 0, bodiesClear);
     WriteSounds();
 }
 

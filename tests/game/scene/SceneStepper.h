@@ -32,8 +32,9 @@ struct StageAssets {
     // Each sheet a small patterned picture (`size` pixels square), each sound a short tone.
     static void Write(int size = 16);
     // Sheets as large as the scene's source rectangles reach, patterned so that every
-    // quad shows where it took its pixels from: for golden frames.
-    static void WriteFullSize();
+    // quad shows where it took its pixels from: for golden frames of the scene's own drawing,
+    // unless asked otherwise the stage bodies' sheets are clear.
+    static void WriteFullSize(bool bodiesClear = true);
 };
 
 class SceneStepper {
