@@ -9,6 +9,7 @@
 
 #include "kit/render/Picture.h"
 #include "tools/databuilder/DataBuilder.h"
+#include "tools/databuilder/EditorBitmaps.h"
 #include "tools/databuilder/Packs.h"
 #include "tools/databuilder/Sheets.h"
 
@@ -32,6 +33,8 @@ void PrintHelp(std::FILE* to) {
         "      texture2.bin, sound.bin, script.bin, texture.bin) from the loose folders.\n"
         "  preview --content DIR OUT.png\n"
         "      draw every sprite sheet with its rectangles outlined and labelled into OUT.png\n"
+        "  editor-bitmaps --out DIR\n"
+        "      write the stage editor's chip sheets and view background (PNG) into DIR\n"
         "  help\n"
         "      show this text\n"
         "\n"
@@ -106,6 +109,14 @@ int Preview(std::span<const std::string> args) {
     return kOk;
 }
 
+int EditorBitmaps(std::span<const std::string> args) {
+    if (args.size() != 2 || args[0] != "--out") return Usage("editor-bitmaps needs --out DIR");
+    databuilder::Output output{fs::path(args[1])};
+    databuilder::BuildEditorBitmaps(output);
+    for (const std::string& error : output.Errors()) std::fprintf(stderr, "sornel-data: %s\n", error.c_str());
+    return output.Errors().empty() ? kOk : kFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +125,7 @@ int main(int argc, char** argv) {
     const std::span<const std::string> rest = std::span(args).subspan(1);
     if (args[0] == "build") return Build(rest);
     if (args[0] == "preview") return Preview(rest);
+    if (args[0] == "editor-bitmaps") return EditorBitmaps(rest);
     if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         PrintHelp(stdout);
         return kOk;

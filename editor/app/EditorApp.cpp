@@ -1,0 +1,144 @@
+#include "editor/app/EditorApp.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+#include <iostream>
+
+#include "editor/app/ConfigWindow.h"
+#include "editor/app/CursorWindow.h"
+#include "editor/app/FltkFileDialogs.h"
+#include "editor/app/MainWindow.h"
+#include "editor/app/MessageWindow.h"
+#include "editor/app/PaletteWindow.h"
+#include "editor/app/ResizeWindow.h"
+
+namespace editor {
+
+int VirtualKeyOf(int flKey) {
+    switch (flKey) {
+        case FL_Escape: return keys::kEscape;
+        case FL_Left: return keys::kLeft;
+        case FL_Up: return keys::kUp;
+        case FL_Right: return keys::kRight;
+        case FL_Down: return keys::kDown;
+        default: break;
+    }
+    if (flKey > FL_F && flKey <= FL_F + 12) return keys::kF1 + (flKey - FL_F - 1);
+    if (flKey >= 'a' && flKey <= 'z') return flKey - 'a' + 'A';
+    if (flKey >= '0' && flKey <= '9') return flKey;
+    return 0;
+}
+
+EditorApp::EditorApp(EditorSheets sheets)
+    : sheets_(std::move(sheets)), document_(this, &std::cout), commands_(document_, *this) {}
+
+EditorApp::~EditorApp() = default;
+
+bool EditorApp::Start() {
+    main_ = std::make_unique<MainWindow>(*this, 100, 100);
+    main_->show();
+    CaptionChanged();
+
+    // The palettes are built for the sheets the program loaded.
+    static const char* const kFailed[] = {"パレットの初期化に失敗1", "パレットの初期化に失敗2"};
+    const PaletteId ids[] = {PaletteId::kChips40, PaletteId::kChips80};
+    const Surface* sheets[] = {&sheets_.small, &sheets_.large};
+    for (int i = 0; i < 2; ++i) {
+        if (!document_.CreatePalette(ids[i], sheets[i]->Width(), sheets[i]->Height())) {
+            ErrorBox(kFailed[i]);
+            return false;
+        }
+    }
+    palette40_ = std::make_unique<PaletteWindow>(*this, PaletteId::kChips40, "Palette 40*40", 780, 100);
+    palette80_ = std::make_unique<PaletteWindow>(*this, PaletteId::kChips80, "Palette 80*80", 780, 400);
+    palette40_->show();
+    palette80_->show();
+
+    resize_ = std::make_unique<ResizeWindow>(*this);
+    cursor_ = std::make_unique<CursorWindow>(*this);
+    message_ = std::make_unique<MessageWindow>(*this);
+    config_ = std::make_unique<ConfigWindow>(*this);
+    SizeChanged();
+    DollChanged();
+    SettingsChanged();
+    CommentChanged();
+    main_->show();
+    ViewChanged();
+    return true;
+}
+
+bool EditorApp::HandleKeyEvent() {
+    const int key = VirtualKeyOf(Fl::event_key());
+    if (key == 0) return false;
+    return commands_.HandleKey(key, Fl::event_state(FL_CTRL) != 0, Fl::event_state(FL_SHIFT) != 0);
+}
+
+void EditorApp::ShowPalette(PaletteId id) {
+    PaletteWindow* palette = id == PaletteId::kChips40 ? palette40_.get() : palette80_.get();
+    if (palette != nullptr) palette->show();
+}
+
+void EditorApp::ShowDialog(DialogId id) {
+    switch (id) {
+        case DialogId::kSize: resize_->ShowFocused(); break;
+        case DialogId::kDoll: cursor_->ShowFocused(); break;
+        case DialogId::kComment: message_->ShowFocused(); break;
+        case DialogId::kConfig: config_->ShowFocused(); break;
+    }
+}
+
+void EditorApp::Quit() {
+    // Fl::run returns once no window is shown.
+    for (Fl_Window* window = Fl::first_window(); window != nullptr; window = Fl::first_window()) window->hide();
+}
+
+void EditorApp::ErrorBox(const std::string& message) {
+    fl_message_title("ERROR");
+    fl_alert("%s", message.c_str());
+}
+
+bool EditorApp::ConfirmOverwrite(const std::string& path) {
+    fl_message_title("そるねるエディタ");
+    return fl_choice("%s already exists.\nDo you want to replace it?", "Cancel", "Replace", nullptr,
+                     path.c_str()) == 1;
+}
+
+std::optional<std::string> EditorApp::ChooseOpenFile(const FileDialogTexts& texts, const std::string& preset) {
+    return ChooseMapFile(texts, preset, false);
+}
+
+std::optional<std::string> EditorApp::ChooseSaveFile(const FileDialogTexts& texts, const std::string& preset) {
+    return ChooseMapFile(texts, preset, true);
+}
+
+void EditorApp::ViewChanged() {
+    if (main_) main_->RedrawView();
+}
+
+void EditorApp::PalettesChanged() {
+    if (palette40_) palette40_->redraw();
+    if (palette80_) palette80_->redraw();
+}
+
+void EditorApp::CaptionChanged() {
+    if (main_) main_->copy_label(document_.CaptionUtf8().c_str());
+}
+
+void EditorApp::SizeChanged() {
+    if (resize_) resize_->SetTexts(document_.MapWidth(), document_.MapHeight());
+}
+
+void EditorApp::DollChanged() {
+    if (cursor_) cursor_->ShowDoll(document_.DollX(), document_.DollY(), document_.DollNotSet());
+}
+
+void EditorApp::SettingsChanged() {
+    if (config_) config_->SetValues(document_.Settings());
+}
+
+void EditorApp::CommentChanged() {
+    if (message_) message_->SetText(document_.Comment());
+}
+
+}  // namespace editor
