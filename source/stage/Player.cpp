@@ -2,6 +2,7 @@
 
 #include "source/stage/Collision.h"
 #include "source/stage/GameWorld.h"
+#include "source/stage/HazardsMovers.h"
 #include "source/stage/StageCanvas.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/StageInput.h"
@@ -30,7 +31,11 @@ bool InCollisionWindow(float x, float y, int width, int height) {
            y + float(height) - View.CameraY > -70.0f && y - View.CameraY < 570.0f;
 }
 
-bool InWindow(const CBase_Object& o) { return InCollisionWindow(o.x, o.y, o.width, o.height); }
+// A bridge reaches 640 pixels from its cell, so it takes part while any of that span is near.
+bool InWindow(const CBase_Object& o) {
+    const int width = o.kind == K::Bridge ? CBridge::kSpan : o.width;
+    return InCollisionWindow(o.x, o.y, width, o.height);
+}
 bool InWindow(const CEnemyBASE& e) { return InCollisionWindow(e.x, e.y, e.width, e.height); }
 
 void FollowVertically(const CPlayer& p) {
