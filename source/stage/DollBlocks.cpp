@@ -1,7 +1,10 @@
 #include "source/stage/DollBlocks.h"
 
 #include <cmath>
+#include <optional>
 
+#include "source/stage/GameWorld.h"
+#include "source/stage/StageConstants.h"
 #include "source/stage/StageInput.h"
 #include "source/stage/StageServices.h"
 #include "source/stage/View.h"
@@ -23,14 +26,15 @@ struct Candidate {
 
 bool Within(float v, float low, float high) { return low <= v && v <= high; }
 
-}  // namespace
+struct PathEntry {
+    float x = 0.0f;
+    float y = 0.0f;
+    float along = 0.0f;
+};
 
-void StopDollAtBox(const StageRect& box) {
-    const float px = View.CursorHistoryX[1], py = View.CursorHistoryY[1];
-    const float cx = float(Input.now.x), cy = float(Input.now.y);
-    if (px == cx && py == cy) return;
-    if (IsTrailSentinel(px) || IsTrailSentinel(py)) return;
-
+// Where the path from P to C first enters the box, and how far along the path that is
+// (along x unless the path is vertical, so entries into different boxes compare too).
+std::optional<PathEntry> EntryIntoBox(const StageRect& box, float px, float py, float cx, float cy) {
     const float L = box.x, T = box.y, R = box.x + box.w, B = box.y + box.h;
     const float xmin = std::fmin(px, cx), xmax = std::fmax(px, cx);
     const float ymin = std::fmin(py, cy), ymax = std::fmax(py, cy);
@@ -62,9 +66,6 @@ void StopDollAtBox(const StageRect& box) {
     // The candidate nearest to where the cursor came from; all lie on the path, so the
     // distance along x decides unless the path is vertical (then along y). A pair of top and
     // bottom alone goes by y as well, which for a sloped path orders them the same way.
-    int found = 0;
-    for (const Candidate& k : at) found += k.found ? 1 : 0;
-    if (found == 0) return;
     const bool alongX = !vertical && (at[Left].found || at[Right].found);
     int best = -1;
     float bestDistance = 0.0f;
@@ -76,17 +77,42 @@ void StopDollAtBox(const StageRect& box) {
             bestDistance = d;
         }
     }
+    if (best < 0) return std::nullopt;
+    const float along = vertical ? std::fabs(at[best].y - py) : std::fabs(at[best].x - px);
+    return PathEntry{at[best].x, at[best].y, along};
+}
+
+}  // namespace
+
+void StopDollAtBlocks() {
+    const float px = View.CursorHistoryX[1], py = View.CursorHistoryY[1];
+    const float cx = float(Input.now.x), cy = float(Input.now.y);
+    if (px == cx && py == cy) return;
+    if (IsTrailSentinel(px) || IsTrailSentinel(py)) return;
+    // The scene leaves the cursor in the trail's newest entry; once a doll block has stopped
+    // the doll this frame the trail holds the stop point instead, and the path is done.
+    if (View.CursorHistoryX[0] != cx || View.CursorHistoryY[0] != cy) return;
+
+    // Every doll block on the path, in view or not: the one the doll reaches first stops it,
+    // whatever their order in the list, so no wall of doll blocks can be crossed in one swipe.
+    std::optional<PathEntry> first;
+    for (const auto& object : GameWorld::objects) {
+        if (object->state <= 0 || (object->kind != ObjectKind::DollBlockL && object->kind != ObjectKind::DollBlockS)) continue;
+        const auto entry = EntryIntoBox(object->ScreenBox(), px, py, cx, cy);
+        if (entry && (!first || entry->along < first->along)) first = entry;
+    }
+    if (!first) return;
 
     // One pixel back toward where the cursor came from.
-    const float sx = at[best].x + (cx >= px ? -1.0f : 1.0f);
-    const float sy = at[best].y + (cy >= py ? -1.0f : 1.0f);
+    const float sx = first->x + (cx >= px ? -1.0f : 1.0f);
+    const float sy = first->y + (cy >= py ? -1.0f : 1.0f);
     StageServices::Current().WarpMouse(sx, sy);
     View.CursorHistoryX.fill(sx);
     View.CursorHistoryY.fill(sy);
 }
 
 void CTassikBlockB::Init(int, double x, double y) {
-    Place(x, y, 101, 1, 0);
+    Place(x, y, ObjectKind::DollBlockL, 1, 0);
     mark = 0;
 }
 
@@ -95,7 +121,7 @@ void CTassikBlockB::Draw() {
 }
 
 void CTassikBlockS::Init(int, double x, double y) {
-    Place(x, y, 102, 1, 0);
+    Place(x, y, ObjectKind::DollBlockS, 1, 0);
     mark = 0;
 }
 

@@ -3,10 +3,10 @@
 
 #include "source/stage/MapObject.h"
 
-// Every frame of play a doll block takes the cursor's straight path from the previous trail
-// entry to the current cursor; where the path enters its screen box, the cursor is put back
-// one pixel short of that point and the whole trail collapses onto it.
-void StopDollAtBox(const StageRect& box);
+// Every frame of play the doll blocks take the cursor's straight path from the previous trail
+// entry to the current cursor; where the path first enters one of their screen boxes, the
+// cursor is put back one pixel short of that point and the whole trail collapses onto it.
+void StopDollAtBlocks();
 
 class CTassikBlockB : public CBase_Object {
 public:
@@ -14,7 +14,7 @@ public:
     void Init(int variant, double x, double y) override;
     int GetVariant() override { return mark; }
     void Signal(int n) override { mark = n; }
-    void Update() override { StopDollAtBox(ScreenBox()); }
+    void Update() override { StopDollAtBlocks(); }
     void Draw() override;
 
     int mark = 0;  // stored and returned, read by nothing in a stage
@@ -26,7 +26,7 @@ public:
     void Init(int variant, double x, double y) override;
     int GetVariant() override { return mark; }
     void Signal(int n) override { mark = n; }
-    void Update() override { StopDollAtBox(ScreenBox()); }
+    void Update() override { StopDollAtBlocks(); }
     void Draw() override;
 
     int mark = 0;

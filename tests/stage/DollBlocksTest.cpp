@@ -110,30 +110,35 @@ TEST_F(DollBlocks, TheBlockIsTestedWhereTheCameraShowsIt) {
     EXPECT_EQ(Warps()[0].b, 219.0f);
 }
 
-TEST_F(DollBlocks, ALaterBlockTestsThePathFromTheStopPointToTheUnchangedCursor) {
-    // Two small blocks on one rightward path, the nearer one first in the list: it stops the
-    // doll; the farther one then sees a path from that stop point to the cursor.
-    Block<CTassikBlockS>(200.0f, 200.0f);
-    Block<CTassikBlockS>(300.0f, 200.0f);
-    Move({100, 220}, {400, 220});
-    UpdateAll();
-    const auto warps = Warps();
-    ASSERT_EQ(warps.size(), 2u);
-    EXPECT_EQ(warps[0].a, 199.0f);
-    EXPECT_EQ(warps[0].b, 219.0f);
-    EXPECT_EQ(warps[1].a, 299.0f);
-    EXPECT_EQ(View.CursorHistoryX[9], warps[1].a);
-
-    // In the other order the farther block stops the doll first and the nearer one is behind
-    // the path that remains.
-    GameWorld::ClearBodies();
-    scene.calls.clear();
-    Block<CTassikBlockS>(300.0f, 200.0f);
-    Block<CTassikBlockS>(200.0f, 200.0f);
-    Move({100, 220}, {400, 220});
-    UpdateAll();
-    ASSERT_EQ(Warps().size(), 1u);
-    EXPECT_EQ(Warps()[0].a, 299.0f);
+TEST_F(DollBlocks, TheBlockTheDollReachesFirstStopsItWhateverTheListOrder) {
+    // A wall two blocks thick, and two blocks far apart, on one path, in both list orders
+    // and both directions: the doll stops once, short of the first block on its path, and
+    // never crosses a wall in one swipe.
+    struct Case {
+        const char* name;
+        std::vector<float> blockXs;  // small blocks at y 200, in list order
+        Point from, to;
+        float stopX;
+    };
+    const Case cases[] = {
+        {"near block first", {200, 300}, {100, 220}, {400, 220}, 199},
+        {"far block first", {300, 200}, {100, 220}, {400, 220}, 199},
+        {"thick wall, near first", {200, 240}, {100, 220}, {400, 220}, 199},
+        {"thick wall, far first", {240, 200}, {100, 220}, {400, 220}, 199},
+        {"leftward, far first", {200, 300}, {400, 220}, {100, 220}, 341},
+        {"leftward, near first", {300, 200}, {400, 220}, {100, 220}, 341},
+    };
+    for (const Case& c : cases) {
+        GameWorld::ClearBodies();
+        scene.calls.clear();
+        for (const float x : c.blockXs) Block<CTassikBlockS>(x, 200.0f);
+        Move(c.from, c.to);
+        UpdateAll();
+        const auto warps = Warps();
+        ASSERT_EQ(warps.size(), 1u) << c.name;
+        EXPECT_EQ(warps[0].a, c.stopX) << c.name;
+        EXPECT_EQ(View.CursorHistoryX[9], c.stopX) << c.name;
+    }
 }
 
 TEST_F(DollBlocks, ThreeOrFourEdgesMetAtOnceStopAtTheOneNearestTheStart) {
