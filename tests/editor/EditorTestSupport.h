@@ -2,6 +2,7 @@
 // Shared fixtures of the editor's tests: a scratch folder, file bytes, a recorder of the
 // document's notifications and a snapshot of everything a load may change.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ namespace editor::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "editor-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "editor-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempDir() { std::filesystem::remove_all(path_); }

@@ -32,7 +32,7 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 class KitSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sornel-sound-XXXXXX").string();
+        std::string pattern = (fs::path(::testing::TempDir()) / "sornel-sound-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         fs::current_path(root_);
@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         kit::sound::Shutdown();
         ReleasePackSlots();
-        fs::current_path(fs::temp_directory_path());
+        fs::current_path(fs::path(::testing::TempDir()));
         fs::remove_all(root_);
     }
 

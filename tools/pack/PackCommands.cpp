@@ -1,6 +1,7 @@
 // create, list, extract, lzss, unlzss.
 #include "tools/pack/ToolCommand.h"
 
+#include "formats/AsciiCase.h"
 #include "formats/ByteCursor.h"
 #include "formats/HostFile.h"
 #include "formats/Lzss.h"
@@ -23,9 +24,7 @@ std::string Quoted(std::string_view text) { return std::string("'").append(text)
 
 bool EndsWithIgnoringCase(const std::string& text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
-                                                  std::toupper(static_cast<unsigned char>(b)); });
+    return EqualsIgnoringAsciiCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 // Sound streams and LAG sheets are read piece by piece, never through the container.

@@ -17,7 +17,7 @@ std::vector<RecordingServices::Call> RecordingServices::Calls(const std::string&
 void StageTest::SetUp() {
     previousDir_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
+    dir_ = std::filesystem::path(::testing::TempDir()) /
            ("sornel_stage_" + std::to_string(::getpid()) + "_" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
