@@ -2,6 +2,7 @@
 
 #include "kit/Trace.h"
 #include "source/adv/ScriptLoader.h"
+#include "source/adv/SpriteManager.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/InputGlobals.h"
@@ -32,7 +33,11 @@ void CTaskAdv::OnEnd() { loader_.reset(); }
 
 void CTaskAdv::Update(std::uint32_t phaseBit) {
     if (phaseBit != PhaseScene || !loader_) return;
-    if (loader_->Update()) GetProcess()->Kill(1);
+    if (loader_->Update()) {
+        GetProcess()->Kill(1);
+        return;
+    }
+    adv::CSpriteManager::Get().RenderFrame();
 }
 
 bool StartAdv(const char* file) {

@@ -6,11 +6,16 @@
 #include "kit/KitCore.h"
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
+#include "kit/render/Picture.h"
 #include "source/adv/ScriptStrings.h"
+#include "source/adv/SpriteManager.h"
 #include "source/task/InputGlobals.h"
+#include "tools/audio/OggWriter.h"
+#include "tools/image/LagWriter.h"
 
 #include <angelscript.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -44,6 +49,10 @@ void AdvTest::SetUp() {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
     InitPackSlots();
+    // The game's lookup folders, without their archives.
+    const char* folders[] = {"data", "data\\map", "data\\font", "data\\texture2", "data\\sound", "data\\script",
+                             "data\\texture"};
+    for (int slot = 0; slot < 7; ++slot) RegisterPack(slot, folders[slot], "");
     kit::SetTraceEnabled(true);
     ::testing::internal::CaptureStdout();
     MouseNow = {};
@@ -74,6 +83,9 @@ void AdvTest::StartKit(const std::string& inputScript, int frameRate) {
     kit::headless::Install(std::move(settings));
     Kit::SetFrameRate(frameRate);
     ASSERT_TRUE(Kit::Start());
+    // The render states the game sets once at start-up.
+    Kit3D::SetAlphaTestEnable(true);
+    Kit3D::SetBlendingType(1);
     ASSERT_TRUE(Kit::SyncFrame(0));
 }
 
@@ -94,6 +106,41 @@ std::unique_ptr<adv::CScriptLoader> AdvTest::LoadHost(std::string_view text) {
     EXPECT_EQ(host->LoadScript("test.as"), 0);
     EXPECT_GE(host->Build(), 0) << Traces();
     return host;
+}
+
+void AdvTest::WriteSheet(const std::string& file, const std::string& entry, int w, int h, std::uint32_t argb) {
+    kit::Picture picture{w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h), argb)};
+    const std::uint32_t edge = (argb & 0xFF000000u) | ((argb >> 1) & 0x007F7F7Fu);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) picture.argb[std::size_t(y * w + x)] = edge;
+        }
+    }
+    const LagEntry entries[] = {LagEntryFromPicture(entry, picture, 1)};
+    std::string error;
+    const auto lag = BuildLag(entries, &error);
+    ASSERT_TRUE(lag) << error;
+    WriteFile(root_ / "data" / "texture" / file, std::string_view(reinterpret_cast<const char*>(lag->data()), lag->size()));
+}
+
+void AdvTest::WriteSound(const std::string& file, double seconds) {
+    audio::Pcm pcm;
+    pcm.rate = 22050;
+    const int frames = static_cast<int>(seconds * pcm.rate);
+    for (int i = 0; i < frames; ++i)
+        pcm.samples.push_back(static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / pcm.rate)));
+    std::filesystem::create_directories(root_ / "data" / "sound");
+    ASSERT_TRUE(audio::WriteOggFile((root_ / "data" / "sound" / file).string(), pcm));
+}
+
+bool AdvTest::DrawnFrame(adv::CScriptLoader& host) {
+    Kit::SyncFrame(0);
+    KitInput::GetMouseData(&MouseNow);
+    const bool over = host.Update();
+    Kit3D::Clear(Kit3D::kClearTarget, 0xFF000000u);
+    if (!over) adv::CSpriteManager::Get().RenderFrame();
+    MousePrev = MouseNow;
+    return over;
 }
 
 bool AdvTest::Frame(adv::CScriptLoader& host) {

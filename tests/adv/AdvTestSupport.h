@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,15 @@ protected:
     bool Frame(adv::CScriptLoader& host);
     // Frames until the host reports the scene over; how many it took, or -1 after `limit`.
     int FramesUntilOver(adv::CScriptLoader& host, int limit = 100);
+
+    // A LAG archive in the program's texture folder with one entry: a w x h picture of one
+    // colour, with a darker one-pixel frame so that its edges show.
+    void WriteSheet(const std::string& file, const std::string& entry, int w, int h, std::uint32_t argb);
+    // A short Ogg tone in the program's sound folder.
+    void WriteSound(const std::string& file, double seconds = 0.5);
+    // One frame as the story-scene task draws it: the host's update, then (unless the scene
+    // is over) the cleared frame with the story scene drawn over it. The host's result.
+    bool DrawnFrame(adv::CScriptLoader& host);
 
     // Trace lines written since the test began (tracing is on in every test).
     std::string Traces();
