@@ -1,0 +1,185 @@
+// The editor as a user drives it: keys, clicks and its dialogs under a virtual X server, the
+// map it saves, and what its view shows. The outer test starts this program again inside
+// xvfb-run, where the Session tests do the work.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "editor/src/SheetFiles.h"
+#include "formats/mapfile/MapFileIo.h"
+#include "kit/render/Picture.h"
+#include "tests/e2e/Process.h"
+#include "tests/e2e/XWindows.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kEditor = SORNEL_EDITOR_BINARY;
+const std::string kMapName = "そるねるマップ";
+
+// A shell command's standard output (first line), or "" when it fails.
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        if (::pclose(pipe) != 0) return "";
+    }
+    const std::size_t end = out.find('\n');
+    return end == std::string::npos ? out : out.substr(0, end);
+}
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | bytes.at(offset + std::size_t(i));
+    return std::int32_t(v);
+}
+
+class EditorSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("SORNEL_EDITOR_UNDER_XVFB")) GTEST_SKIP() << "runs inside EditorProgram.UnderXvfb";
+        folder_ = e2e::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        previous_ = fs::current_path();
+        fs::current_path(folder_);  // the editor saves an unnamed map into its current folder
+        // X and font libraries keep allocations to the end that LeakSanitizer cannot place.
+        editor_ = e2e::Start({kEditor}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+        main_ = Window("sornel-editor");
+        ASSERT_FALSE(main_.empty()) << e2e::ReadFile(editor_.stderrPath);
+    }
+
+    void TearDown() override {
+        if (editor_.pid > 0 && !ended_) e2e::Wait(editor_, 1ms);  // kills it
+        if (!previous_.empty()) fs::current_path(previous_);
+    }
+
+    // The first shown window of this class, waiting for it.
+    std::string Window(const std::string& xclass) {
+        return Shell("timeout 20 xdotool search --sync --onlyvisible --class " + xclass);
+    }
+
+    void Keys(const std::string& window, const std::string& keys) {
+        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key --delay 30 " + keys).c_str()), 0);
+    }
+
+    void Click(const std::string& window, int x, int y, int button = 1) {
+        ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " +
+                               std::to_string(y) + " click " + std::to_string(button))
+                                  .c_str()),
+                  0);
+    }
+
+    // Saves with Ctrl+S and reads the file back once it has been rewritten.
+    std::vector<std::uint8_t> SaveAndRead() {
+        const fs::path path = fs::path(folder_) / kMapName;
+        std::error_code ec;
+        fs::remove(path, ec);
+        Keys(main_, "ctrl+s");
+        for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(50ms);
+        return mapfile::ReadFileBytes(path.string()).value_or(std::vector<std::uint8_t>{});
+    }
+
+    void ExpectQuitBy(const std::string& window) {
+        Keys(window, "Escape");
+        ended_ = true;
+        EXPECT_EQ(e2e::Wait(editor_, 20s), std::optional<int>(0)) << e2e::ReadFile(editor_.stderrPath);
+    }
+
+    std::string folder_;
+    fs::path previous_;
+    e2e::Child editor_;
+    std::string main_;
+    bool ended_ = false;
+};
+
+// The menu bar is this tall; the view lies below it.
+constexpr int kViewTop = 25;
+
+TEST_F(EditorSession, ResizesThroughTheSizeDialogPutsAChipAndSavesIt) {
+    Keys(main_, "F3");
+    const std::string dialog = Window("sornel-dialog");
+    ASSERT_FALSE(dialog.empty());
+    Keys(dialog, "ctrl+a 1 0 0 0 Tab ctrl+a 5 0 0");
+    Click(dialog, 32, 115);  // OK
+    const auto resized = SaveAndRead();
+    ASSERT_GE(resized.size(), 12u);
+    EXPECT_EQ(Int32At(resized, 4), 1000);
+    EXPECT_EQ(Int32At(resized, 8), 480);
+
+    // The first 80-pixel chip is chosen at start: a left click puts it into cell (1, 1).
+    Click(main_, 60, kViewTop + 60);
+    const auto painted = SaveAndRead();
+    ASSERT_GE(painted.size(), 12u + 4 * 300);
+    EXPECT_EQ(Int32At(painted, 12 + 4 * (25 + 1)), 1);
+    EXPECT_EQ(Int32At(painted, 12 + 4 * (25 + 2)), 0);
+
+    // The view shows the chip as its sheet holds it, and the map's red left edge.
+    const std::string shot = folder_ + "/view.png";
+    ASSERT_EQ(std::system(("import -window " + main_ + " png:" + shot).c_str()), 0);
+    const auto picture = kit::DecodePicture(mapfile::ReadFileBytes(shot).value_or(std::vector<std::uint8_t>{}));
+    ASSERT_TRUE(picture.has_value());
+    const auto at = [&](int x, int y) { return picture->argb[std::size_t(y * picture->width + x)] & 0xFFFFFF; };
+    const auto sheet = editor::LoadSurfaceFile(std::string(SORNEL_EDITOR_FOLDER) + "/" + editor::kLargeSheetFile, 0);
+    ASSERT_TRUE(sheet.has_value());
+    editor::Surface one(1, 1);
+    one.SetPixel(0, 0, sheet->Pixel(30, 50));
+    const auto rgb = one.ToRgb24();
+    EXPECT_EQ(at(40 + 30, kViewTop + 40 + 50), std::uint32_t(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    EXPECT_EQ(at(1, kViewTop + 200), 0xFF0000u);
+
+    ExpectQuitBy(main_);
+}
+
+TEST_F(EditorSession, PalettesHideByTheirCloseBoxAndEscQuitsFromThem) {
+    const std::string palette = Window("sornel-palette");
+    ASSERT_FALSE(palette.empty());
+    const auto visiblePalettes = [&] {
+        return Shell("timeout 5 sh -c 'xdotool search --onlyvisible --class sornel-palette | wc -l'");
+    };
+    ASSERT_EQ(visiblePalettes(), "2");
+    e2e::XWindows x;
+    ASSERT_TRUE(x.Connected());
+    x.Close(std::stoull(palette));
+    for (int i = 0; i < 50 && visiblePalettes() != "1"; ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(visiblePalettes(), "1");
+    Keys(main_, "F1 F2");
+    for (int i = 0; i < 50 && visiblePalettes() != "2"; ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(visiblePalettes(), "2");
+
+    // Esc in a dialog only cancels it.
+    Keys(main_, "F9");
+    const std::string dialog = Window("sornel-dialog");
+    ASSERT_FALSE(dialog.empty());
+    Keys(dialog, "Escape");
+    EXPECT_EQ(Shell("timeout 5 sh -c 'while xdotool search --onlyvisible --class sornel-dialog; do sleep 0.1; done'"),
+              "");
+    EXPECT_EQ(e2e::Wait(editor_, 300ms), std::nullopt) << "the editor is still running";
+
+    editor_ = e2e::Start({kEditor}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    const std::string again = Window("sornel-palette");
+    ASSERT_FALSE(again.empty());
+    ExpectQuitBy(again);
+}
+
+TEST(EditorProgram, UnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                    "command -v import >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self,
+                                   "--gtest_filter=EditorSession.*"},
+                                  {{"SORNEL_EDITOR_UNDER_XVFB", "1"}});
+    const auto status = e2e::Wait(inner, 240s);
+    const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
+    ASSERT_TRUE(status.has_value()) << out;
+    EXPECT_EQ(*status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 2 tests"), std::string::npos) << out;
+}
+
+}  // namespace
