@@ -2,8 +2,11 @@
 
 #include "kit/render/FontSprite2D.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/task/Records.h"
+#include "source/task/StageSelect.h"
 #include "source/task/TaskMain.h"
 #include "source/task/TaskSystem.h"
+#include "source/task/Title.h"
 #include "zql/schedule/Schedule.h"
 
 #include <array>
@@ -23,13 +26,13 @@ std::array<SceneTask, SceneSound + 1>& SceneTasks() {
         {"", {}},
         {"", {}},
         {"Game", {}},
-        {"CTaskTitle", {}},
-        {"CTaskStageSelect", {}},
+        {"CTaskTitle", [] { return std::make_unique<CTaskTitle>(); }},
+        {"CTaskStageSelect", [] { return std::make_unique<CTaskStageSelect>(); }},
         {"CTaskMain", [] { return std::make_unique<CTaskMain>(); }},
         {"CONFIG", {}},
         {"IROIRO", {}},
         {"KAISOU", {}},
-        {"RANK", {}},
+        {"RANK", [] { return std::make_unique<CTaskRank>(); }},
         {"SOUND", {}},
     }};
     return tasks;
