@@ -1,8 +1,23 @@
 #include "source/stage/Teskel.h"
 
+#include "source/stage/Collision.h"
+#include "source/stage/GameWorld.h"
+#include "source/stage/StageCanvas.h"
+#include "source/stage/StageConstants.h"
+#include "source/stage/StageServices.h"
+#include "source/stage/View.h"
+
+namespace {
+
+constexpr float kTopOut = -80.0f;  // the beaten Teskel rises until it is this far above the map
+constexpr int kPictureFrames = 7;
+constexpr int kRunPictures = 4;
+
+}  // namespace
+
 void CTeskel::Init(int facingLeft, double x, double y) {
     Place(x, y);
-    if (kind != 124) kind = 120;
+    if (kind != ObjectKind::TeskelVariant) kind = ObjectKind::Teskel;
     contactClass = kind;
     walkSpeed = 4.0f;
     vSpeed = 1.0f;  // its fall speed
@@ -15,4 +30,116 @@ void CTeskel::Init(int facingLeft, double x, double y) {
     active = 1;
     direction = facingLeft != 0 ? 4 : 6;
     vx = facingLeft != 0 ? -4.0f : 4.0f;
+}
+
+void CTeskel::Update() {
+    if (moved) ++type;
+    if (!active) return;
+    if (dying == 1) {
+        Defeated();
+        return;
+    }
+    RunOrStand();
+    if (counter > 0) --counter;
+    blocked = landed = 0;
+    if (walking && moved) nextX = x + vx;
+    moved = 1;
+    nextY = y + vy;
+    Collide();
+    if (dying == 1) {
+        Defeated();
+        return;
+    }
+    if (AtMapEdge()) blocked = 1;
+    Finish();
+}
+
+void CTeskel::RunOrStand() {
+    walking = 1;
+    if (moveState == 0 && counter == 0) {
+        if (type > kCycleFrames)
+            type = 0;
+        else if (type > kRunFrames)
+            walking = 0;
+    } else {
+        type = 0;
+        walking = 0;
+    }
+}
+
+void CTeskel::Collide() {
+    for (std::size_t i = 0; i < GameWorld::objects.size(); ++i) {
+        CBase_Object& object = *GameWorld::objects[i];
+        if (object.state <= 0) continue;
+        HitResult::CollideEnemyObject(*this, object);
+        if (HitResult::landed == 2) {
+            landed = 1;
+            if (vy > 0.0f) {
+                vy = 0.0f;
+                vx = WalkVelocity();
+            }
+        }
+        if (HitResult::side != 4 && HitResult::side != 6) continue;
+        if (object.kind == ObjectKind::SkivBlock) {
+            StageServices::Current().PlaySe(SoundId::Break);
+            object.state = 0;
+        } else {
+            blocked = 1;
+        }
+    }
+}
+
+void CTeskel::Finish() {
+    if (blocked) {
+        nextX = x;
+        counter = 0;  // it turns at once, without a pause
+        if (direction == 6 || direction == 4) TurnAround();
+    }
+    if (!landed && moveState != 2) {
+        x = nextX;
+        if (moveState == 3 && counter == 0) {
+            moveState = 2;
+        } else {
+            moveState = 3;
+            counter = 1;
+        }
+    }
+    if (moveState == 2) {
+        nextX = x;
+        vy = vSpeed;
+    }
+    if (landed && moveState != 0) {
+        vy = 0.0f;
+        moveState = 0;
+        counter = 0;
+    }
+    if (!moved) {  // an elevator carries it
+        vy = 0.0f;
+        moveState = counter = 0;
+    }
+    x = nextX;
+    y = nextY;
+}
+
+void CTeskel::Defeated() {
+    if (y <= kTopOut) return;
+    y -= 2.0f;
+    nextY -= 2.0f;
+}
+
+void CTeskel::Draw() {
+    if (!active) return;
+    if (View.StageRunning && moved && ++animCounter == kPictureFrames) {
+        animCounter = 0;
+        frame = (frame + 1) % kRunPictures;
+    }
+    float column = 0.0f;
+    if (dying == 1)
+        column = 480.0f;
+    else if (walking)
+        column = float(frame + 1) * 80.0f;
+    const bool right = direction == 6;
+    const StageRect src{column, right ? 0.0f : 80.0f, 80.0f, 80.0f};
+    const StageRect dst{x - View.CameraX - (right ? 20.0f : 0.0f), y - View.CameraY, 80.0f, 80.0f};
+    StageCanvas::Current().DrawRect(StageSheet::Teskel, dst, src);
 }
