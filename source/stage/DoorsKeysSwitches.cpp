@@ -15,21 +15,9 @@ bool KnownSwitchColour(int colour) { return colour >= 0 && colour < CPlayer::kSw
 // or the solid state (switch blocks).
 constexpr std::array<float, CPlayer::kSwitchColours> kSwitchColumn = {160.0f, 0.0f, 80.0f, 240.0f};
 
-// Whether Nelet or a living Sorvin stands on the switch. A Sorvin that a needle has thrown off
-// the stage, or that has left the game, holds nothing down.
-bool SwitchStoodOn(const CBase_Object& sw) {
-    const HitRect own = sw.Rect();
-    if (const CPlayer* p = GameWorld::player.get(); p && HitResult::RectOverlap(NeletStandBox(*p), own)) return true;
-    for (const auto& enemy : GameWorld::enemies) {
-        if (enemy->kind != ObjectKind::Sorvin || enemy->active == 0 || enemy->dying == 1) continue;
-        if (HitResult::RectOverlap(SorvinStandBox(*enemy, enemy->walkSpeed), own)) return true;
-    }
-    return false;
-}
-
 // A held switch stays held while it is present and someone stands on it.
 void ReleaseUnlessStoodOn(const CBase_Object& sw, int& pressed) {
-    if (pressed == 1 && !(sw.state == 1 && SwitchStoodOn(sw))) pressed = 0;
+    if (pressed == 1 && !(sw.state == 1 && sw.StoodOn(CBase_Object::SorvinInset::WalkSpeed))) pressed = 0;
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ bool CBase_Object::StoodOn(SorvinInset inset) const {
     const HitRect own = Rect();
     if (const CPlayer* p = GameWorld::player.get(); p && HitResult::RectOverlap(NeletStandBox(*p), own)) return true;
     for (const auto& enemy : GameWorld::enemies) {
-        if (enemy->kind != ObjectKind::Sorvin) continue;
+        // A Sorvin that a needle has thrown off the stage, or that has left the game, stands
+        // on nothing.
+        if (enemy->kind != ObjectKind::Sorvin || enemy->active == 0 || enemy->dying == 1) continue;
         const float by = inset == SorvinInset::Three ? 3.0f : enemy->walkSpeed;
         if (HitResult::RectOverlap(SorvinStandBox(*enemy, by), own)) return true;
     }

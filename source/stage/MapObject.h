@@ -47,7 +47,7 @@ public:
 
     // How Sorvin's stand box is inset: by his walk speed (switches) or by 3 (crumbling blocks).
     enum class SorvinInset { WalkSpeed, Three };
-    // Whether Nelet or Sorvin stands on (or in) this object.
+    // Whether Nelet or a living Sorvin stands on (or in) this object.
     bool StoodOn(SorvinInset inset) const;
 
     int kind = 0;   // ObjectKind

@@ -496,6 +496,23 @@ TEST_F(BlockTest, ACrumblingBlockStaysWhileSorvinStandsOnItAndFallsTheFrameAfter
     EXPECT_EQ(Sounds(SoundId::Crumble), 1);
 }
 
+TEST_F(BlockTest, ASorvinThatIsDyingOrGoneHoldsNoCrumblingBlockUp) {
+    for (const bool gone : {false, true}) {
+        GameWorld::ClearBodies();
+        auto& block = Block<CKuzureBlockS>(0, 200.0f, 200.0f);
+        auto& sorvin = GameWorld::Add(std::make_unique<ProbeEnemy>(ObjectKind::Sorvin, 200.0f, 142.0f, 40, 58));
+        block.Signal(1);
+        block.Update();
+        EXPECT_EQ(block.state, 1) << gone;
+        if (gone)
+            sorvin.active = 0;
+        else
+            sorvin.dying = 1;  // thrown off by a needle, still above the block
+        block.Update();
+        EXPECT_EQ(block.state, 0) << gone;
+    }
+}
+
 TEST_F(BlockTest, AnIdleCrumblingBlockIgnoresWhoStandsOnIt) {
     auto& block = Block<CKuzureBlockB>(0, 200.0f, 200.0f);
     block.Update();
