@@ -15,8 +15,8 @@ inline constexpr char kSmallSheetFile[] = "editor-chips40.png";
 inline constexpr char kLargeSheetFile[] = "editor-chips80.png";
 inline constexpr char kBackgroundFile[] = "editor-view.png";
 
-// A picture file's bytes (PNG, BMP or TGA) as a 16-bit surface with the given colour key;
-// nothing when the bytes are no picture the kit reads.
+// A PNG file's bytes as a 16-bit surface with the given colour key; nothing unless every chunk
+// of the file lies inside it, it ends with its end chunk, and the kit decodes it.
 std::optional<Surface> DecodeSurface(std::span<const std::uint8_t> bytes, std::uint16_t colorKey);
 
 // The same for a file; nothing when it cannot be read.
