@@ -34,7 +34,7 @@ KovviPoints KovviPointsFrom(const std::optional<std::vector<std::int32_t>>& data
 std::vector<KnifePlacement> KnivesFrom(const std::optional<std::vector<std::int32_t>>& data) {
     std::vector<KnifePlacement> knives;
     if (!data) return knives;
-    for (std::size_t i = 0; i + 3 <= data->size(); i += 3)
-        knives.push_back({(*data)[i], (*data)[i + 1], (*data)[i + 2]});
+    for (std::size_t i = 0; i + 3 <= data->size() && knives.size() < kMaxKnives; i += 3)
+        if ((*data)[i] != 0) knives.push_back({(*data)[i], (*data)[i + 1], (*data)[i + 2]});
     return knives;
 }

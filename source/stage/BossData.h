@@ -1,6 +1,7 @@
 #pragma once
 // The small position files of bosses Kovvi and Istrel: decimal integers separated by white space.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,5 +30,9 @@ struct KnifePlacement {
     std::int32_t direction = 0, x = 0, y = 0;
 };
 
-// One knife per complete triple; an incomplete last triple places nothing.
+// A map holds at most this many knives; later triples place nothing.
+inline constexpr std::size_t kMaxKnives = 256;
+
+// One knife per complete triple; an incomplete last triple places nothing, and neither does a
+// triple of direction 0 (a knife that would never be placed).
 std::vector<KnifePlacement> KnivesFrom(const std::optional<std::vector<std::int32_t>>& data);
