@@ -79,7 +79,7 @@ bool CBrisqa::Fall() {
         HitResult::CollideEnemyObject(*this, object);
         if (HitResult::landed != 2) continue;
         if (object.kind == K::Lava) {  // only a kind-114 Brisqa is tested against lava
-            DieSilently();
+            if (hp != 0) DieSilently();
         } else if (object.kind == K::Axe) {
             object.Signal(SignalCode::Press);
             return false;
@@ -119,7 +119,7 @@ void CBrisqa::Hop() {
         if (object.kind == K::Axe) {
             if (object.state > 0 && SideContact()) object.Signal(SignalCode::Press);
         } else if (object.kind == K::Lava) {
-            if (object.state != 0 && HitResult::landed == 2) DieSilently();
+            if (object.state != 0 && HitResult::landed == 2 && hp != 0) DieSilently();
         } else if (across && object.state > 0 && object.solidity != 0 && SideContact()) {
             moveState = 1;
         }

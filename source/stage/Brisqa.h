@@ -27,7 +27,8 @@ private:
     bool Fall();
     // One frame of the hop that a push started.
     void Hop();
-    // Lava or the bottom of the map ends a kind-114 Brisqa; the others never meet lava.
+    // Lava or the bottom of the map ends a kind-114 Brisqa; the others never meet lava. Lava
+    // of several cells ends it once: the callers skip a Brisqa already out of play.
     void DieSilently();
     // Out of play: no hit points, no hop, nothing under it.
     void LeavePlay();
