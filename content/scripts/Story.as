@@ -1,4 +1,9 @@
-// Helpers shared by the story scripts.
+// Helpers shared by the story scripts: waiting for a click, fades, a curtain, typewriter
+// text, a bobbing animator and a spinning star, and the two scene shapes that the boss and
+// world-clear scripts call.
+
+// Bytes of text the typewriter shows per second of script time.
+const float kTypeSpeed = 48.0f;
 
 // Waits for a press of the left button. Holding Ctrl reads as a press in every frame, so it
 // hurries a scene along.
@@ -8,37 +13,242 @@ void WaitClick()
         suspend();
 }
 
-// Shows one text, white on the scene, until a click.
-void ShowLine(const string &in text)
+// The colour with its alpha set from 0 (clear) to 1 (solid).
+uint WithAlpha(uint colour, float alpha)
+{
+    if (alpha < 0.0f) alpha = 0.0f;
+    if (alpha > 1.0f) alpha = 1.0f;
+    return (colour & 0x00FFFFFF) | (uint(alpha * 255.0f) << 24);
+}
+
+// Fades a sprite's alpha from `from` to `to` over `seconds` of script time.
+void Fade(sprite@ s, float from, float to, float seconds)
+{
+    float t = 0.0f;
+    while (t < seconds)
+    {
+        s.color = WithAlpha(s.color, from + (to - from) * t / seconds);
+        suspend();
+        t += GetDeltaTime();
+    }
+    s.color = WithAlpha(s.color, to);
+}
+
+// A black sheet in front of everything, text included, that opens and closes a scene.
+class Curtain
+{
+    sprite@ black;
+
+    Curtain()
+    {
+        @black = sprite("black.lag", "black");
+        black.SetSrc(rect(0, 0, 8, 8));
+        // Written directly: the zero-size rule of SetDst does not apply here.
+        black.dst = rect(0, 0, 640, 480);
+        black.dst_z = 1.0f;
+        black.RequestDraw();
+    }
+
+    void Open(float seconds)
+    {
+        Fade(black, 1.0f, 0.0f, seconds);
+        black.CancelDraw();
+    }
+
+    void Close(float seconds)
+    {
+        black.RequestDraw();
+        Fade(black, 0.0f, 1.0f, seconds);
+    }
+}
+
+// A line of text at the foot of the screen over a dark panel, written out by a typewriter.
+class TextBox
 {
     font face;
-    face.size = 20;
-    face.is_bold = true;
-
     font_message glyphs;
-    glyphs.SetMessage(text);
-
     font_sprite line;
-    line.Init(face, glyphs);
-    line.SetMessage(text);
-    line.dst = rect(40, 220, 0, 0);
-    line.dst_z = 100.0f;
-    line.color = 0xFFFFFFFF;
-    line.RequestDraw();
-    WaitClick();
-    line.CancelDraw();
+    sprite panel;
+
+    // `characters` holds every character the box will show.
+    TextBox(const string &in characters, int size)
+    {
+        face.SetFontName("ＭＳ ゴシック");
+        face.size = size;
+        glyphs.SetMessage(characters);
+        line.Init(face, glyphs);
+        line.dst = rect(48, 372, 0, 0);
+        line.dst_z = 100.0f;
+        line.color = 0xFFFFFFFF;
+
+        // The panel shares the curtain's picture; behind the text by depth.
+        panel = sprite("black.lag", "black");
+        panel.SetSrc(rect(0, 0, 8, 8));
+        panel.SetDst(rect(32, 360, 576, 96));
+        panel.SetDstZ(20000.0f);
+        panel.SetColor(0xB0FFFFFF);
+    }
+
+    // Types the text out; a click shows the rest at once, and the next click goes on.
+    void Say(const string &in text)
+    {
+        panel.RequestDraw();
+        line.SetMessage(text);
+        line.draw_len = 0;
+        line.RequestDraw();
+        float shown = 0.0f;
+        while (line.draw_len >= 0 && line.draw_len < int(text.length()))
+        {
+            suspend();
+            if (GetMouseData().st_l == MOUSE_PUSH)
+            {
+                line.draw_len = -1;
+                suspend();
+                break;
+            }
+            shown += GetDeltaTime() * kTypeSpeed;
+            line.draw_len = int(shown);
+        }
+        line.draw_len = -1;
+        WaitClick();
+    }
+
+    void Hide()
+    {
+        line.CancelDraw();
+        panel.CancelDraw();
+    }
 }
 
-// The boss scene before world `world`'s boss map.
-void BossScene(int world, const string &in line)
+// Moves a sprite up and down by script time; run as an asynchronous method.
+class Bobber
 {
-    SetCaptionName("World " + world + " - Boss");
-    ShowLine(line);
+    sprite@ target;
+    float baseY;
+    float height;
+
+    Bobber(sprite@ s, float h)
+    {
+        @target = s;
+        baseY = s.dst.y;
+        height = h;
+    }
+
+    void tick()
+    {
+        while (true)
+        {
+            target.dst.y = baseY + height * sin(GetTotalTime() * 2.5f);
+            suspend();
+        }
+    }
 }
 
-// The scene after world `world`'s boss is beaten.
-void ClearScene(int world, const string &in line)
+// The star that SpinStar turns, a background loop started by code string.
+sprite@ gStar;
+
+void SpinStar()
 {
-    SetCaptionName("World " + world + " - Clear");
-    ShowLine(line);
+    while (true)
+    {
+        if (gStar !is null)
+            gStar.angle = gStar.angle + uint(GetDeltaTime() * 16384.0f);
+        suspend();
+    }
+}
+
+// The world's backdrop, the 640 x 480 view at the start of its background picture.
+sprite@ Backdrop(const string &in name)
+{
+    sprite back(name + ".lag", name);
+    back.SetSrc(rect(0, 0, 640, 480));
+    back.SetDst(rect(0, 0, 0, 0));
+    back.dst_z = 40000.0f;
+    back.RequestDraw();
+    return back;
+}
+
+// A boss introduction: Nelet before the boss of the world, who bobs as it waits.
+void BossScene(int world, const string &in place, const string &in backdrop, const string &in bossSheet,
+               const rect &in bossCell, const string &in first, const string &in second)
+{
+    SetCaptionName("World " + world + ": " + place);
+    LoadBGM(world == 8 ? "SNBB02.ogg" : "SNBB01.ogg");
+    PlayBGM();
+    LoadSE("SNS003.ogg", 0);
+    LoadSE("SNS013.ogg", 1);
+
+    Curtain curtain;
+    sprite@ back = Backdrop(backdrop);
+    sprite nelet("nelet.lag", "nelet");
+    nelet.SetSrc(rect(0, 0, 60, 80));
+    nelet.SetDst(rect(100, 250, 90, 120));
+    nelet.RequestDraw();
+    // Her shadow: a copy, darker and a little behind her.
+    sprite shadow(nelet);
+    shadow.dst = rect(108, 256, 90, 120);
+    shadow.dst_z = 32700.0f;
+    shadow.color = 0x60000000;
+
+    sprite boss(bossSheet + ".lag", bossSheet);
+    boss.SetSrc(bossCell);
+    boss.SetDst(rect(400, 150, 0, 0));
+    boss.dst_z = 32000.0f;
+    boss.RequestDraw();
+    Bobber bob(boss, 12.0f);
+    int bobbing = RegisterAsyncExecuteObj(any(@bob), "void tick()");
+
+    curtain.Open(0.6f);
+    TextBox box(first + second, 20);
+    box.Say(first);
+    PlaySE(0);
+    box.Say(second);
+    PlaySE(1);
+    box.Hide();
+    ReleaseAsyncExecuteObj(bobbing);
+    sleep(0.5f);
+    curtain.Close(0.6f);
+}
+
+// A world clear: Nelet and Sorvin together under a spinning star.
+void ClearScene(int world, const string &in place, const string &in backdrop, const string &in first,
+                const string &in second)
+{
+    SetCaptionName("World " + world + ": " + place + " - Clear");
+    LoadBGM("SNBW0" + (1 + (world - 1) % 4) + ".ogg");
+    PlayBGM();
+    LoadSE("SNS019.ogg", 2);
+    LoadSE("SNS014.ogg", 3);
+
+    Curtain curtain;
+    sprite@ back = Backdrop(backdrop);
+    sprite nelet("nelet.lag", "nelet");
+    nelet.SetSrc(rect(0, 400, 60, 80));
+    nelet.SetDst(rect(220, 260, 90, 120));
+    nelet.RequestDraw();
+    sprite sorvin("sorvin.lag", "sorvin");
+    sorvin.SetSrc(rect(0, 0, 80, 80));
+    sorvin.SetDst(rect(330, 245, 120, 120));
+    sorvin.RequestDraw();
+
+    // The star stands in front of the text layer's depth split, so it is drawn after it.
+    sprite star;
+    star = sprite("stageselect_1.lag", "stageselect_1");
+    star.SetSrc(rect(362, 158, 36, 36));
+    star.SetDst(rect(290, 60, 72, 72));
+    star.dst_z = 500.0f;
+    star.RequestDraw();
+    @gStar = star;
+    int spinning = RegisterAsyncExecute("SpinStar();");
+
+    curtain.Open(0.6f);
+    PlaySE(2);
+    TextBox box(first + second, 20);
+    box.Say(first);
+    PlaySE(3);
+    box.Say(second);
+    box.Hide();
+    ReleaseAsyncExecute(spinning);
+    @gStar = null;
+    curtain.Close(0.6f);
 }

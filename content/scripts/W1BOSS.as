@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(1, "Kovvi guards the frozen pond of Quellwood.");
+    BossScene(1, "Quellwood", "BG", "kovvi", rect(0, 0, 128, 128),
+              "Kovvi guards the frozen pond of Quellwood.",
+              "Nelet grips her doll. \"Sorvin is past that pond.\"");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

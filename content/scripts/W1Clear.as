@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(1, "Quellwood is behind her. On to the Ravelholm!");
+    ClearScene(1, "Quellwood", "BG",
+               "The ice is quiet again, and the path runs on.",
+               "Sorvin's footprints lead towards the Ravelholm.");
 }

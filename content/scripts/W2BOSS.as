@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(2, "Istrel waits before the Ravelholm, knives ready.");
+    BossScene(2, "In Front of the Ravelholm", "ravelholm", "istrel", rect(0, 0, 128, 128),
+              "Istrel waits at the gate, her clocks ticking.",
+              "\"Time will not stop me,\" says Nelet.");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(2, "The Ravelholm gate opens. Ombrisk lies beyond.");
+    ClearScene(2, "In Front of the Ravelholm", "ravelholm",
+               "The gate of the Ravelholm swings open.",
+               "Beyond it the crags of Ombrisk rise into the mist.");
 }

@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(3, "Yarrik rules the shifting blocks of Ombrisk.");
+    BossScene(3, "Ombrisk", "ombrisk", "yarrset", rect(0, 0, 128, 128),
+              "Yarrik crouches on the highest crag.",
+              "Loose stones tumble as Nelet climbs towards him.");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

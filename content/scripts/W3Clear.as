@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(3, "Ombrisk falls quiet. The marsh of Tessmire waits.");
+    ClearScene(3, "Ombrisk", "ombrisk",
+               "The crags are still, and the wind has changed.",
+               "Far below, the marsh of Tessmire glitters.");
 }

@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(4, "Brisqa blocks the road through Tessmire.");
+    BossScene(4, "Tessmire", "kawa", "nuroset", rect(0, 0, 128, 128),
+              "Brisqa stirs the poison mists of Tessmire.",
+              "Nelet flips the last switch and steps forward.");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(4, "Tessmire is crossed. The wind of Wendmoor calls.");
+    ClearScene(4, "Tessmire", "kawa",
+               "The mists thin and the river runs clear.",
+               "A cold wind blows in from Wendmoor.");
 }

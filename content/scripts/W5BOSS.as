@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(5, "Teskel charges across the moor of Wendmoor.");
+    BossScene(5, "Wendmoor", "wendle", "skivset", rect(0, 0, 256, 256),
+              "Teskel rides the storm above the moor.",
+              "Springs and needles stand between them.");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(5, "Wendmoor is calm again. Lorvane is near.");
+    ClearScene(5, "Wendmoor", "wendle",
+               "The storm breaks and the moor is bright.",
+               "The road turns towards the burning halls of Lorvane.");
 }

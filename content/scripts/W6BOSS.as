@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(6, "Gorvy hides behind crystals in Lorvane.");
+    BossScene(6, "Lorvane", "tosyokan", "gorvyset", rect(0, 0, 128, 128),
+              "Gorvy blocks the bridge over the lava.",
+              "Nelet looks for the axe that cuts the bridge.");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(6, "The crystals of Lorvane fade. The shrine is close.");
+    ClearScene(6, "Lorvane", "tosyokan",
+               "The bridge is down and the halls are cooling.",
+               "Only the shrine of Varnhold is left.");
 }

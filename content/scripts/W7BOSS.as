@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(7, "Fennil casts charms in the Varnhold Shrine.");
+    BossScene(7, "Varnhold Shrine", "jinja", "fennilset", rect(0, 0, 128, 128),
+              "Fennil guards the shrine with her fairies.",
+              "\"Sorvin is inside. Let me pass.\"");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

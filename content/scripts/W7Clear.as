@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(7, "The shrine is free. One battle remains.");
+    ClearScene(7, "Varnhold Shrine", "jinja",
+               "The fairies scatter and the shrine doors open.",
+               "A last stair leads up to the citadel.");
 }

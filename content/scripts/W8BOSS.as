@@ -3,5 +3,13 @@
 
 void main()
 {
-    BossScene(8, "The final battle: Gorvy returns above the lava.");
+    BossScene(8, "The Final Battle", "finalboss", "gorvyset", rect(0, 0, 128, 128),
+              "Gorvy is back, stronger than ever.",
+              "Sorvin calls out from behind the throne.");
+}
+
+// Runs as the scene ends, finished or skipped.
+void exit()
+{
+    StopBGM();
 }

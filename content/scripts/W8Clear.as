@@ -3,5 +3,7 @@
 
 void main()
 {
-    ClearScene(8, "Nelet and Sorvin are together at last.");
+    ClearScene(8, "The Final Battle", "final",
+               "Nelet and Sorvin are together at last.",
+               "Hand in hand, they start the long walk home.");
 }
