@@ -3,6 +3,7 @@
 #include "tools/databuilder/EditorBitmaps.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,10 @@ const std::vector<std::vector<Place>>& LargePlaces() {
 }
 
 std::string CodeTag(int code) {
-    if (code >= 2000) return "L" + std::to_string(code - 2000);
-    if (code >= 1000) return "B" + std::to_string(code - 1000);
-    return "O" + std::to_string(code);
+    const char layer = code >= 2000 ? 'L' : code >= 1000 ? 'B' : 'O';
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%c%d", layer, code % 1000);
+    return tag;
 }
 
 const SheetRect* FindRect(const SheetArt& sheet, const std::string& label) {
