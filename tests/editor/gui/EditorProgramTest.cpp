@@ -167,19 +167,35 @@ TEST_F(EditorSession, PalettesHideByTheirCloseBoxAndEscQuitsFromThem) {
     ExpectQuitBy(again);
 }
 
+// Without its pictures the editor cannot build its palettes: it says so in an "ERROR" box
+// and ends once the box is closed.
+TEST(EditorSessionWithoutPictures, SaysWhyAndEnds) {
+    if (!std::getenv("SORNEL_EDITOR_UNDER_XVFB")) GTEST_SKIP() << "runs inside EditorProgram.UnderXvfb";
+    const std::string folder = e2e::FreshFolder("editor-without-pictures");
+    const std::string copy = folder + "/sornel-editor";
+    fs::copy_file(kEditor, copy);
+    fs::permissions(copy, fs::perms::owner_all);
+    e2e::Child editor = e2e::Start({copy}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    const std::string box = Shell("timeout 20 xdotool search --sync --onlyvisible --name '^ERROR$'");
+    ASSERT_FALSE(box.empty()) << e2e::ReadFile(editor.stderrPath);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + box + " key Return").c_str()), 0);
+    EXPECT_EQ(e2e::Wait(editor, 20s), std::optional<int>(1)) << e2e::ReadFile(editor.stderrPath);
+    EXPECT_EQ(e2e::ReadFile(editor.stdoutPath).find("file load ok"), std::string::npos);
+}
+
 TEST(EditorProgram, UnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
                     "command -v import >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self,
-                                   "--gtest_filter=EditorSession.*"},
+                                   "--gtest_filter=EditorSession*"},
                                   {{"SORNEL_EDITOR_UNDER_XVFB", "1"}});
     const auto status = e2e::Wait(inner, 240s);
     const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
     ASSERT_TRUE(status.has_value()) << out;
     EXPECT_EQ(*status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 2 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 3 tests"), std::string::npos) << out;
 }
 
 }  // namespace
