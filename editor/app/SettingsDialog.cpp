@@ -8,7 +8,8 @@
 namespace editor {
 
 SettingsDialog::SettingsDialog(EditorApp& app, int unitsWide, int unitsHigh, const char* title)
-    : Fl_Double_Window(X(unitsWide), Y(unitsHigh), title), app_(app) {
+    // Over the main window's view, below its menu.
+    : Fl_Double_Window(160, 160, X(unitsWide), Y(unitsHigh), title), app_(app) {
     xclass("sornel-dialog");
     set_non_modal();
     callback([](Fl_Widget* window, void*) { window->hide(); });
