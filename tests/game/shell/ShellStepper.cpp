@@ -1,0 +1,263 @@
+#include "tests/game/shell/ShellStepper.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "kit/Headless.h"
+#include "kit/Kit.h"
+#include "kit/KitCore.h"
+#include "kit/SystemMixer.h"
+#include "source/schedule/GameMain.h"
+#include "source/schedule/MasterVolume.h"
+#include "source/schedule/SceneLoop.h"
+#include "source/task/InputGlobals.h"
+#include "source/task/Records.h"
+#include "source/task/SaveFiles.h"
+#include "source/task/StageSelect.h"
+#include "source/task/StageSelectGlobals.h"
+#include "source/task/StoryStart.h"
+#include "source/task/TaskSystem.h"
+#include "source/task/Title.h"
+#include "tests/stage/support/MapBuilder.h"
+#include "tools/audio/OggWriter.h"
+#include "tools/audio/Synth.h"
+#include "tools/image/LagWriter.h"
+#include "zql/schedule/Schedule.h"
+#include "zql/schedule/ScheduleContext.h"
+
+namespace shelltest {
+
+namespace {
+
+class NoMixer final : public kit::SystemMixer {
+public:
+    bool Open() override { return false; }
+    bool IsOpen() const override { return false; }
+    bool FindVolume(std::int64_t&, std::int64_t&) override { return false; }
+    bool GetVolume(std::int64_t&) override { return false; }
+    bool SetVolume(std::int64_t) override { return false; }
+    void Close() override {}
+};
+
+struct SheetName {
+    const char* file;
+    const char* entry;
+};
+
+constexpr SheetName kSheets[] = {
+    {"Title.lag", "Title"},
+    {"tembrisk.lag", "tembrisk"},
+    {"tassik.lag", "tassik"},
+    {"black.lag", "black"},
+    {"stageselect.lag", "stageselect"},
+    {"stageselect_1.lag", "stageselect_1"},
+    {"stageselect_2.lag", "stageselect_2"},
+    {"stageselect_3.lag", "stageselect_3"},
+    {"stageselect_4.lag", "stageselect_4"},
+    {"stageselect_5.lag", "stageselect_5"},
+    {"stageselect_6.lag", "stageselect_6"},
+    {"stageselect_7.lag", "stageselect_7"},
+    {"stageselect_8.lag", "stageselect_8"},
+    {"StageSelect_Parts.lag", "StSl_Parts"},
+    {"submenu.lag", "submenu"},
+    {"result/result.lag", "result"},
+};
+
+constexpr const char* kSounds[] = {"SNS001.ogg", "SNS014.ogg", "SNBS01.ogg", "SNS002.ogg", "SNS003.ogg"};
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteAssets() {
+    const kit::Picture picture{8, 8, std::vector<std::uint32_t>(64, 0xFF808080u)};
+    for (const SheetName& sheet : kSheets) {
+        const std::vector<LagEntry> entries{LagEntryFromPicture(sheet.entry, picture, 1)};
+        std::string error;
+        const auto lag = BuildLag(entries, &error);
+        ASSERT_TRUE(lag) << error;
+        WriteFile(std::filesystem::path("data/texture") / sheet.file, *lag);
+    }
+    // Long enough to be seen playing for some frames after it starts.
+    static const std::vector<std::uint8_t> tone = audio::EncodeOgg(audio::Tone(audio::ToneSpec{}, 22050), 0.1f);
+    ASSERT_FALSE(tone.empty());
+    for (const char* name : kSounds) WriteFile(std::filesystem::path("data/sound") / name, tone);
+}
+
+FakeStories* ActiveStories = nullptr;
+
+}  // namespace
+
+ShellStepper::ShellStepper(std::unique_ptr<zql::schedule::CFunction> task, std::function<bool()> alive)
+    : alive_(std::move(alive)) {
+    kit::ResetCore();
+    kit::headless::Install(kit::headless::Settings{});
+    kit::EnableDrawLog(true);
+    SetSystemMixer(std::make_unique<NoMixer>());
+    EXPECT_TRUE(GameInit());
+    EXPECT_TRUE(Kit::Start());
+    Kit3D::Set2DView(1, 320.0f, 240.0f, 100.0f);
+    Kit3D::SetAlphaTestEnable(true);
+    Kit3D::SetBlendingType(1);
+    MouseNow = MousePrev = MouseData{};
+    KeyNow = KeyPrev = 0;
+    captionsAtStart_ = kit::headless::Captions().size();
+
+    using zql::schedule::CSchedule;
+    CSchedule* sys = new CSchedule("sys", zql::schedule::GetDaemon(), [](std::int32_t) { return 0; });
+    sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
+    sys->CreateProcess("scene", std::move(task), PhaseScene, 0, 0);
+}
+
+ShellStepper ShellStepper::Title() {
+    return ShellStepper(std::make_unique<CTaskTitle>(), [] { return CTaskTitle::Current != nullptr; });
+}
+
+ShellStepper ShellStepper::StageSelect() {
+    return ShellStepper(std::make_unique<CTaskStageSelect>(), [] { return CTaskStageSelect::Current != nullptr; });
+}
+
+ShellStepper ShellStepper::Records() {
+    return ShellStepper(std::make_unique<CTaskRank>(), [] { return CTaskRank::Current != nullptr; });
+}
+
+ShellStepper::ShellStepper(ShellStepper&& other) noexcept
+    : alive_(std::move(other.alive_)),
+      frames_(other.frames_),
+      draws_(std::move(other.draws_)),
+      releaseLeft_(other.releaseLeft_),
+      releaseRight_(other.releaseRight_),
+      releaseKey_(other.releaseKey_),
+      captionsAtStart_(other.captionsAtStart_) {
+    other.owner_ = false;
+}
+
+ShellStepper::~ShellStepper() {
+    if (!owner_) return;
+    zql::schedule::DeleteDaemon();
+    Kit::End();
+    CloseMixer();
+    kit::EnableDrawLog(false);
+}
+
+ShellStepper& ShellStepper::MoveTo(int x, int y) {
+    kit::Core().input.MoveTo(x, y);
+    return *this;
+}
+
+ShellStepper& ShellStepper::Click(int x, int y) {
+    MoveTo(x, y);
+    kit::Core().input.ButtonDown(kit::MouseButton::Left, false);
+    releaseLeft_ = true;
+    return *this;
+}
+
+ShellStepper& ShellStepper::RightClick() {
+    kit::Core().input.ButtonDown(kit::MouseButton::Right, false);
+    releaseRight_ = true;
+    return *this;
+}
+
+ShellStepper& ShellStepper::Key(int code) {
+    kit::Core().input.Key(code, true);
+    releaseKey_ = code;
+    return *this;
+}
+
+void ShellStepper::PendingReleases() {
+    if (releaseLeft_) kit::Core().input.ButtonUp(kit::MouseButton::Left);
+    if (releaseRight_) kit::Core().input.ButtonUp(kit::MouseButton::Right);
+    if (releaseKey_) kit::Core().input.Key(releaseKey_, false);
+    releaseLeft_ = releaseRight_ = false;
+    releaseKey_ = 0;
+}
+
+ShellStepper& ShellStepper::Step(int frames) {
+    for (int i = 0; i < frames && !Ended(); ++i) {
+        kit::ClearDrawLog();
+        zql::schedule::GetDaemon()->Context()->RunPass(-1);
+        ++frames_;
+        draws_ = kit::DrawLog();
+        PendingReleases();
+    }
+    return *this;
+}
+
+std::vector<kit::LoggedQuad> ShellStepper::Draws(std::string_view entry) const {
+    std::vector<kit::LoggedQuad> found;
+    for (const kit::LoggedQuad& quad : draws_) {
+        const std::size_t open = quad.sheet.rfind('[');
+        if (open == std::string::npos || quad.sheet.back() != ']') continue;
+        if (std::string_view(quad.sheet).substr(open + 1, quad.sheet.size() - open - 2) == entry) found.push_back(quad);
+    }
+    return found;
+}
+
+bool ShellStepper::Drew(std::string_view entry, float srcX, float srcY) const {
+    for (const kit::LoggedQuad& quad : Draws(entry))
+        if (quad.src.x == srcX && quad.src.y == srcY) return true;
+    return false;
+}
+
+std::vector<std::string> ShellStepper::Captions() const {
+    const auto& all = kit::headless::Captions();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(captionsAtStart_, all.size())), all.end()};
+}
+
+FakeStories::FakeStories() {
+    ActiveStories = this;
+    SetStoryStarter({[](const char* file) {
+                         if (!ActiveStories || ActiveStories->refuse || ActiveStories->running) return false;
+                         ActiveStories->started.emplace_back(file);
+                         ActiveStories->running = true;
+                         return true;
+                     },
+                     [] { return !ActiveStories || !ActiveStories->running; }});
+}
+
+FakeStories::~FakeStories() {
+    SetStoryStarter({});
+    ActiveStories = nullptr;
+}
+
+void ShellTest::SetUp() {
+    previousDir_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("shell_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    WriteAssets();
+    NextScene = SceneTitle;
+    StoryMode = 1;
+    LessonMode = 0;
+    CurrentWorld = 0;
+    CurrentRecordIndex = 0;
+    WorldStarTotal = 0;
+    MaxProgress = 0;
+    SlotFlags = {};
+    StarCountTable = {};
+    RecordTable = {};
+    SetStagePath("");
+}
+
+void ShellTest::TearDown() {
+    std::filesystem::current_path(previousDir_);
+    std::filesystem::remove_all(dir_);
+}
+
+void WriteMap(const std::string& path, int stars, const std::string& text) {
+    stagetest::MapBuilder map;
+    map.Legend('*', mapfile::kStarCode).Legend('N', 11);
+    map.Draw(stagetest::Layer::Object, {"N"});
+    for (int i = 0; i < stars; ++i) map.Cell(stagetest::Layer::Object, 2 + i, 2, mapfile::kStarCode);
+    map.Text(text).Write(path);
+}
+
+}  // namespace shelltest

@@ -1,0 +1,92 @@
+// The map listing that numbers the stages, and the trailer readers of the stage select and
+// the records screen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "formats/mapfile/MapFile.h"
+#include "source/task/StageSelectMaps.h"
+#include "tests/game/shell/ShellStepper.h"
+#include "tests/stage/support/MapBuilder.h"
+
+namespace shelltest {
+namespace {
+
+using StageMaps = ShellTest;
+
+void Touch(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+}
+
+TEST_F(StageMaps, ListingIsSortedWhateverTheOrderAndCaseTheFilesWereMadeIn) {
+    for (const char* name : {"b.bin", "B.bin", "a.bin", "A.bin", "10.bin", "1-2.bin", "1-10.bin"})
+        Touch(std::filesystem::path("maps") / name);
+    // Not listed: other endings, a folder and a link to nothing.
+    Touch("maps/c.BIN");
+    Touch("maps/d.bin.bak");
+    std::filesystem::create_directories("maps/e.bin");
+    std::filesystem::create_symlink("nowhere.bin", "maps/f.bin");
+    const std::vector<std::string> expected{"1-10", "1-2", "10", "A", "a", "B", "b"};
+    EXPECT_EQ(ListMapNames("maps"), expected);
+
+    // The same names made in the opposite order list the same.
+    std::filesystem::remove_all("maps");
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it) Touch("maps/" + *it + ".bin");
+    EXPECT_EQ(ListMapNames("maps"), expected);
+    EXPECT_TRUE(ListMapNames("missing").empty());
+}
+
+TEST_F(StageMaps, ListingIsCutAfterSortingTo256Names) {
+    for (int i = 299; i >= 0; --i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.bin", i);
+        Touch(std::filesystem::path("maps") / name);
+    }
+    const auto names = ListMapNames("maps");
+    ASSERT_EQ(names.size(), 256u);
+    EXPECT_EQ(names.front(), "000");
+    EXPECT_EQ(names.back(), "255");
+}
+
+TEST_F(StageMaps, TrailerReadersAndTheStarCountThatSurvivesADamagedText) {
+    WriteMap("m/good.bin", 3, "Name\r\nline");
+    auto info = ReadStageInfo("m/good.bin");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->starCount, 3);
+    EXPECT_EQ(info->text, "Name\r\nline");
+    EXPECT_EQ(ReadStageStarCount("m/good.bin"), 3);
+
+    // A text length past the end of the file loses the text, not the star count.
+    auto bytes = stagetest::MapBuilder().StarCount(2).Text("abc").Bytes();
+    bytes[2372] = 0x7F;
+    stagetest::WriteBytes("m/damaged.bin", bytes);
+    EXPECT_FALSE(ReadStageInfo("m/damaged.bin"));
+    EXPECT_EQ(ReadStageStarCount("m/damaged.bin"), 2);
+
+    // An offset that points outside the file, or before the star count, reads nothing.
+    for (const std::int32_t offset : {0x7FFFFFFF, 31, -5}) {
+        auto bad = stagetest::MapBuilder().Bytes();
+        for (int i = 0; i < 4; ++i) bad[std::size_t(i)] = std::uint8_t(std::uint32_t(offset) >> (8 * i));
+        stagetest::WriteBytes("m/bad.bin", bad);
+        EXPECT_FALSE(ReadStageStarCount("m/bad.bin")) << offset;
+    }
+    EXPECT_FALSE(ReadStageStarCount("m/missing.bin"));
+}
+
+TEST_F(StageMaps, TextsAreCutTo255BytesWithoutSplittingACharacter) {
+    // 254 ASCII bytes and then a two-byte character: the cut at 255 would split it.
+    WriteMap("m/long.bin", 0, std::string(254, 'a') + "\x82\xA0" + "tail");
+    const auto info = ReadStageInfo("m/long.bin");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->text, std::string(254, 'a'));
+
+    EXPECT_EQ(StageNameOf("Name\r\nrest", 63), "Name\r");
+    EXPECT_EQ(StageNameOf("abc\x82\xA0", 4), "abc");
+    EXPECT_EQ(StageNameOf("no feed", 63), "no feed");
+}
+
+}  // namespace
+}  // namespace shelltest
