@@ -12,6 +12,10 @@ bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::st
     std::vector<char*> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i] ? args[i] : "";
+        if (i > 0 && arg == "--debug-menu") {
+            options.debugMenu = true;
+            continue;
+        }
         if (i == 0 || (arg != "--stage" && arg != "--seed")) {
             rest.push_back(args[i]);
             continue;
@@ -51,5 +55,9 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
         CurrentRecordIndex = 0;
         CurrentWorld = 0;
         FirstScene = SceneMain;
+    }
+    if (options.debugMenu) {
+        DebugMenuRegistered = true;
+        FirstScene = SceneDebugMenu;
     }
 }

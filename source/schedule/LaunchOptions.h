@@ -1,7 +1,8 @@
 #pragma once
 // The game's own command-line options, taken out of the arguments before the kit reads the
 // rest: --stage PATH starts the in-stage scene on that map, --seed N fixes the seed of the
-// game's random numbers.
+// game's random numbers, --debug-menu starts in the debug menu with the game's entries (a
+// development start of ours; with --stage, the menu's "Part|Main|Run" plays that map).
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 struct LaunchOptions {
     std::optional<std::string> stage;
     std::optional<std::uint32_t> seed;
+    bool debugMenu = false;
 };
 
 // Removes the game's options (and their values) from `args`; false with `error` set when a

@@ -11,6 +11,7 @@
 std::int32_t NextScene = SceneTitle;
 std::int32_t FirstScene = SceneTitle;
 std::uint8_t ReturnToDebugMenu = 0;
+bool DebugMenuRegistered = false;
 
 namespace {
 
@@ -67,6 +68,7 @@ std::int32_t SceneLoop() {
 
     daemon->Broadcast(MsgSystemPrepare, 3);
     daemon->Broadcast(MsgSystemStart, 3);
+    if (DebugMenuRegistered) daemon->Broadcast(MsgDebugRegister, 3);
 
     ReturnToDebugMenu = 0;
     NextScene = FirstScene;

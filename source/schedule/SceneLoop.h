@@ -44,6 +44,9 @@ extern std::int32_t NextScene;
 // The scene the loop starts with: the title, or the in-stage scene for a map named on the
 // command line.
 extern std::int32_t FirstScene;
+// Development start (sornel --debug-menu): the loop broadcasts MsgDebugRegister after
+// start-up, so that the debug menu holds its entries and is shown.
+extern bool DebugMenuRegistered;
 // Set only by the debug menu's scene commands: an ending scene then names SceneDebugMenu.
 extern std::uint8_t ReturnToDebugMenu;
 

@@ -2,8 +2,12 @@
 
 #include "kit/render/FontSprite2D.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/task/DebugEntries.h"
+#include "source/task/DebugMenuTask.h"
+#include "source/task/PlaceholderScenes.h"
 #include "source/task/Records.h"
 #include "source/task/StageSelect.h"
+#include "source/task/TaskGameDmy.h"
 #include "source/task/TaskMain.h"
 #include "source/task/TaskSystem.h"
 #include "source/task/Title.h"
@@ -25,15 +29,15 @@ std::array<SceneTask, SceneSound + 1>& SceneTasks() {
     static std::array<SceneTask, SceneSound + 1> tasks = {{
         {"", {}},
         {"", {}},
-        {"Game", {}},
+        {"Game", [] { return std::make_unique<CTaskGameDmy>(); }},
         {"CTaskTitle", [] { return std::make_unique<CTaskTitle>(); }},
         {"CTaskStageSelect", [] { return std::make_unique<CTaskStageSelect>(); }},
         {"CTaskMain", [] { return std::make_unique<CTaskMain>(); }},
-        {"CONFIG", {}},
-        {"IROIRO", {}},
-        {"KAISOU", {}},
+        {"CONFIG", [] { return std::make_unique<CTaskConfig>(); }},
+        {"IROIRO", [] { return std::make_unique<CTaskIroiro>(); }},
+        {"KAISOU", [] { return std::make_unique<CTaskKaisou>(); }},
         {"RANK", [] { return std::make_unique<CTaskRank>(); }},
-        {"SOUND", {}},
+        {"SOUND", [] { return std::make_unique<CTaskSound>(); }},
     }};
     return tasks;
 }
@@ -50,6 +54,12 @@ std::int32_t SysModule(std::int32_t message) {
     if (message == MsgSystemStart) {
         SystemGlyphFont = CFontSprite2D::CreateFromFile("font.lfd", ".tga", 1, 1024, 0, 14);
         sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
+        return 0;
+    }
+    if (message == MsgDebugRegister) {
+        // The menu's driver first, so that its host measures the entries as they are made.
+        sys->CreateProcess("DebugMenu", std::make_unique<CTaskDebugMenu>(), PhaseScene, 0, 0);
+        RegisterDebugEntries();
         return 0;
     }
     if (message == MsgSystemEnd) {
