@@ -231,7 +231,9 @@ TEST_F(PlayerScenario, DroppingOntoAShrinkingMushroomWhileSmallOnlyRemovesIt) {
 }
 
 TEST_F(PlayerScenario, FallingOntoAStompableWalkerRemovesIt) {
-    Play(FlatMap(5).Cell(Layer::Object, 5, 9, 0).Cell(Layer::Object, 5, 4, 11).Cell(Layer::Object, 5, 10, 22));
+    // The walker paces a pen one cell wide, so it is still below her when she lands.
+    Play(FlatMap(5).Cell(Layer::Object, 5, 9, 0).Cell(Layer::Object, 5, 4, 11).Cell(Layer::Object, 5, 10, 22)
+             .Cell(Layer::Block, 4, 10, 2).Cell(Layer::Block, 6, 10, 2));
     CEnemyBASE* walker = stagetest::EnemiesOfKind(22).at(0);
     stepper.RunUntil([&] { return walker->active == 0 || Nelet().dead; }, 300);
     EXPECT_EQ(walker->active, 0);
