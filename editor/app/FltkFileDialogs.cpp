@@ -7,7 +7,9 @@
 #include "formats/TextConv.h"
 
 namespace editor {
+namespace {
 
+// "*.txt;*.bin" as the chooser's pattern "*.{txt,bin}" (one pattern stays as it is).
 std::string ChooserPattern(const std::string& patterns) {
     if (patterns.find(';') == std::string::npos) return patterns;
     std::string braces = "*.{";
@@ -23,6 +25,8 @@ std::string ChooserPattern(const std::string& patterns) {
     }
     return braces + "}";
 }
+
+}  // namespace
 
 std::optional<std::string> ChooseMapFile(const FileDialogTexts& texts, const std::string& preset, bool save) {
     Fl_Native_File_Chooser chooser(save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE

@@ -12,7 +12,4 @@ namespace editor {
 // caller, after the default extension has been added.
 std::optional<std::string> ChooseMapFile(const FileDialogTexts& texts, const std::string& preset, bool save);
 
-// "*.txt;*.bin" as the chooser's pattern "*.{txt,bin}" (one pattern stays as it is).
-std::string ChooserPattern(const std::string& patterns);
-
 }  // namespace editor

@@ -33,7 +33,6 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool Empty() const { return width_ == 0 || height_ == 0; }
 
     // Pixels equal to the key are not copied from this surface by BlitColorKey.
     std::uint16_t ColorKey() const { return colorKey_; }
