@@ -137,8 +137,11 @@ inline void ShadeFour(const Shading& s, const __m128i colour16, __m128i texels, 
     if (_mm_movemask_epi8(keep) == 0) return;
 
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     __m128i result;
-    if (s.blending == 1 || s.blending == 2) {
+    if (s.blending == 1 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, opaque), opaque)) == 0xFFFF) {
+        result = texels;  // alpha 255 mixes to the source exactly: an opaque run is a copy
+    } else if (s.blending == 1 || s.blending == 2) {
         const __m128i blendLo = Blend8(s, lo, _mm_unpacklo_epi8(d, zero));
         const __m128i blendHi = Blend8(s, hi, _mm_unpackhi_epi8(d, zero));
         result = _mm_packus_epi16(blendLo, blendHi);
@@ -146,7 +149,7 @@ inline void ShadeFour(const Shading& s, const __m128i colour16, __m128i texels, 
     } else {
         result = texels;
     }
-    result = _mm_or_si128(result, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    result = _mm_or_si128(result, opaque);
     result = _mm_or_si128(_mm_and_si128(keep, result), _mm_andnot_si128(keep, d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
     if (s.zWrite) {
@@ -249,6 +252,56 @@ void DrawStraight(const Quad& q, const CTexture& tex, FrameBuffer& frame, const 
     }
 }
 
+// A turned quad's mapping from pixel centres back to texels.
+struct Turn {
+    double cx, s, c, offX, offY, w, h, srcX, srcY, stepU, stepV;
+    int texW, texH;
+};
+
+// The texel of each of the pixels [first, first + count) of the row whose centre lies dy below
+// the turning centre, -1 where it falls outside the rectangle or the texture. The vector path
+// does the same double arithmetic, two pixels at a time.
+void TurnedRowTexels(const Turn& t, double dy, int first, int count, std::int64_t* texels) {
+    const double texW = t.texW, texH = t.texH;
+    const double dys = dy * t.s, dyc = dy * t.c;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d c = _mm_set1_pd(t.c), s = _mm_set1_pd(t.s), cx = _mm_set1_pd(t.cx);
+    const __m128d w = _mm_set1_pd(t.w), h = _mm_set1_pd(t.h), tw = _mm_set1_pd(texW), th = _mm_set1_pd(texH);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d centre = _mm_set_pd(first + i + 1 + 0.5, first + i + 0.5);
+        const __m128d dx = _mm_sub_pd(centre, cx);
+        const __m128d lx = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, c), _mm_set1_pd(dys)), _mm_set1_pd(t.offX));
+        const __m128d ly = _mm_add_pd(_mm_sub_pd(_mm_set1_pd(dyc), _mm_mul_pd(dx, s)), _mm_set1_pd(t.offY));
+        const __m128d u = _mm_add_pd(_mm_set1_pd(t.srcX), _mm_mul_pd(lx, _mm_set1_pd(t.stepU)));
+        const __m128d v = _mm_add_pd(_mm_set1_pd(t.srcY), _mm_mul_pd(ly, _mm_set1_pd(t.stepV)));
+        __m128d inside = _mm_and_pd(_mm_cmpge_pd(lx, zero), _mm_cmplt_pd(lx, w));
+        inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(ly, zero), _mm_cmplt_pd(ly, h)));
+        inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(u, zero), _mm_cmplt_pd(u, tw)));
+        inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(v, zero), _mm_cmplt_pd(v, th)));
+        const int mask = _mm_movemask_pd(inside);
+        // Lanes outside may hold anything; only the lanes inside are read.
+        alignas(16) std::int32_t tu[4], tv[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(tu), _mm_cvttpd_epi32(u));
+        _mm_store_si128(reinterpret_cast<__m128i*>(tv), _mm_cvttpd_epi32(v));
+        for (int lane = 0; lane < 2; ++lane)
+            texels[i + lane] = mask & (1 << lane) ? std::int64_t{tv[lane]} * t.texW + tu[lane] : -1;
+    }
+#endif
+    for (; i < count; ++i) {
+        const double dx = (first + i + 0.5) - t.cx;
+        // Turn the pixel centre back by the angle into the rectangle's own frame.
+        const double lx = dx * t.c + dys + t.offX;
+        const double ly = dyc - dx * t.s + t.offY;
+        const double u = t.srcX + lx * t.stepU, v = t.srcY + ly * t.stepV;
+        const bool inside =
+            lx >= 0.0 && lx < t.w && ly >= 0.0 && ly < t.h && u >= 0.0 && u < texW && v >= 0.0 && v < texH;
+        // Both are not negative inside, so truncation is the floor.
+        texels[i] = inside ? static_cast<std::int64_t>(v) * t.texW + static_cast<std::int64_t>(u) : -1;
+    }
+}
+
 void DrawTurned(const Quad& q, const CTexture& tex, FrameBuffer& frame, const RenderStates& states) {
     const double x = q.dst.x, y = q.dst.y, w = q.dst.w, h = q.dst.h;
     const double cx = x + w * 0.5 + q.originX, cy = y + h * 0.5 + q.originY;
@@ -269,8 +322,9 @@ void DrawTurned(const Quad& q, const CTexture& tex, FrameBuffer& frame, const Re
 
     const Shading shading = ShadingOf(q, states);
     const double offX = cx - x, offY = cy - y;
-    const double stepU = q.src.w / w, stepV = q.src.h / h;
-    const double texW = tex.Width(), texH = tex.Height();
+    const Turn turn{cx, s, c, offX, offY, w, h, q.src.x, q.src.y, q.src.w / w, q.src.h / h, tex.Width(), tex.Height()};
+    thread_local std::vector<std::int64_t> texels;
+    thread_local std::vector<std::uint32_t> gathered(kW);
     for (int py = y0; py < y1; ++py) {
         const double dy = (py + 0.5) - cy;
         // Along the row lx and ly are linear in px: narrow the row to where both can lie
@@ -290,20 +344,23 @@ void DrawTurned(const Quad& q, const CTexture& tex, FrameBuffer& frame, const Re
         narrow(dy * c + offY, -s, h);
         // A quad far off the frame narrows the row to nothing, possibly beyond int range.
         if (!(from < to)) continue;
-        const std::size_t base = static_cast<std::size_t>(py) * kW;
-        for (int px = static_cast<int>(from); px < static_cast<int>(to); ++px) {
-            const double dx = (px + 0.5) - cx;
-            // Turn the pixel centre back by the angle into the rectangle's own frame.
-            const double lx = dx * c + dy * s + offX;
-            const double ly = dy * c - dx * s + offY;
-            if (!(lx >= 0.0 && lx < w && ly >= 0.0 && ly < h)) continue;
-            const double u = q.src.x + lx * stepU, v = q.src.y + ly * stepV;
-            if (!(u >= 0.0 && u < texW && v >= 0.0 && v < texH)) continue;
-            // Both are not negative here, so truncation is the floor.
-            const std::size_t texel = static_cast<std::size_t>(v) * static_cast<std::size_t>(tex.Width()) +
-                                      static_cast<std::size_t>(u);
-            const std::size_t at = base + static_cast<std::size_t>(px);
-            ShadePixel(shading, tex.Pixels()[texel], frame.color[at], frame.depth[at]);
+        // Each pixel's texel, -1 outside; the pixels inside then shade as runs, as a
+        // straight quad's rows do.
+        const int first = static_cast<int>(from), count = static_cast<int>(to) - first;
+        texels.resize(static_cast<std::size_t>(count));
+        TurnedRowTexels(turn, dy, first, count, texels.data());
+        const std::size_t base = static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(first);
+        for (int i = 0; i < count;) {
+            if (texels[static_cast<std::size_t>(i)] < 0) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            for (; end < count && texels[static_cast<std::size_t>(end)] >= 0; ++end)
+                gathered[static_cast<std::size_t>(end - i)] = tex.Pixels()[texels[static_cast<std::size_t>(end)]];
+            ShadeRun(shading, gathered.data(), frame.color.data() + base + static_cast<std::size_t>(i),
+                     frame.depth.data() + base + static_cast<std::size_t>(i), end - i);
+            i = end;
         }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// All live sounds and the mix of them, behind one lock: the audio device's thread mixes
-// while the game's thread loads, plays, stops and releases. A sound is a handle with one or
-// more copies (voices) of the same stream. The mix is the plain sum of the voices, clamped
-// to 16 bits: the same sounds and calls always give the same samples.
+// All live sounds and the mix of them. The game's thread loads, plays, stops and releases
+// sounds under one lock while the audio device's thread mixes; the mixing thread decodes each
+// stream ahead outside that lock and takes the lock only to sum what is decoded, so a game
+// call never waits on a decode. A sound is a handle with one or more copies (voices) of the
+// same stream. The mix is the plain sum of the voices, clamped to 16 bits: the same sounds and
+// calls always give the same samples.
 
 #include <cstdint>
 #include <map>
@@ -42,12 +44,17 @@ public:
 
 private:
     Voice* Find(int handle, int copy);
+    void MixChunk(int frames);
 
     const int rate_;
-    std::mutex mutex_;
-    std::map<int, std::vector<std::unique_ptr<Voice>>> sounds_;
+    std::mutex mutex_;  // the sounds and their play states
+    std::map<int, std::vector<std::shared_ptr<Voice>>> sounds_;
     int nextHandle_ = 0;
+
+    // The mixing thread's own: one mix at a time, never taken by a game call.
+    std::mutex mixing_;
     std::vector<int32_t> sum_;
+    std::vector<std::shared_ptr<Voice>> waiting_;  // voices of the chunk still to be mixed
 };
 
 }  // namespace kit::sound

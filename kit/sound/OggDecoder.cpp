@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace kit::sound {
 
 struct OggDecoder::State {
@@ -38,11 +42,16 @@ int SeekBytes(void* source, ogg_int64_t offset, int whence) {
 // The library's interface wants a long here.
 long TellBytes(void* source) { return long(static_cast<ByteSource*>(source)->Tell()); }
 
+// Rounded to nearest, ties to even, as lrintf does; inline, since it runs for every sample.
 int16_t ToSample(float value) {
     float scaled = value * 32768.0f;
     if (std::isnan(scaled)) return 0;
     scaled = std::clamp(scaled, -32768.0f, 32767.0f);
+#if defined(__SSE__)
+    return int16_t(_mm_cvtss_si32(_mm_set_ss(scaled)));
+#else
     return int16_t(std::lrintf(scaled));
+#endif
 }
 
 constexpr int kMinRate = 1000;

@@ -1,0 +1,46 @@
+#pragma once
+// A stream's decoded frames waiting to be mixed. The mixing thread fills it before it takes
+// the mixer's lock and takes from it under the lock, so that no game call ever waits on a
+// decode. Only the mixing thread touches it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "kit/sound/OggDecoder.h"
+
+namespace kit::sound {
+
+class DecodeAhead {
+public:
+    explicit DecodeAhead(std::unique_ptr<OggDecoder> decoder);
+
+    int Rate() const { return decoder_->Rate(); }
+
+    // Moves the stream to `frame` when a seek was asked for, then decodes until `frames`
+    // frames wait or the stream ends.
+    void Fill(int frames);
+
+    enum class Status {
+        Ready,       // frames were taken
+        Waiting,     // nothing yet: the next Fill brings frames or the end
+        Ended,       // the stream has ended and every frame was taken
+        SeekFailed,  // the asked-for seek could not be done (told once)
+    };
+    // Takes up to maxFrames waiting frames into out (two values a frame); got is how many.
+    Status Take(int16_t* out, int maxFrames, int& got);
+
+    // Drops the frames waiting and asks the next Fill to go to `frame` from the start.
+    void Seek(int64_t frame);
+
+private:
+    std::unique_ptr<OggDecoder> decoder_;
+    std::vector<int16_t> frames_;  // stereo frames, the ones before head_ already taken
+    size_t head_ = 0;              // in frames
+    bool ended_ = false;
+    std::optional<int64_t> seekTo_;
+    bool seekFailed_ = false;
+};
+
+}  // namespace kit::sound
