@@ -1,5 +1,5 @@
 // Helpers shared by the story scripts: waiting for a click, fades, a curtain, typewriter
-// text, a bobbing animator and a spinning star, and the two scene shapes that the boss and
+// text, a bobbing animator and a spinning doll, and the two scene shapes that the boss and
 // world-clear scripts call.
 
 // Bytes of text the typewriter shows per second of script time.
@@ -144,7 +144,7 @@ class Bobber
     }
 }
 
-// The star that SpinStar turns, a background loop started by code string.
+// The doll that SpinStar turns, a background loop started by code string.
 sprite@ gStar;
 
 void SpinStar()
@@ -210,7 +210,7 @@ void BossScene(int world, const string &in place, const string &in backdrop, con
     curtain.Close(0.6f);
 }
 
-// A world clear: Nelet and Sorvin together under a spinning star.
+// A world clear: Nelet and Sorvin together under the spinning doll.
 void ClearScene(int world, const string &in place, const string &in backdrop, const string &in first,
                 const string &in second)
 {
@@ -231,11 +231,11 @@ void ClearScene(int world, const string &in place, const string &in backdrop, co
     sorvin.SetDst(rect(330, 245, 120, 120));
     sorvin.RequestDraw();
 
-    // The star stands in front of the text layer's depth split, so it is drawn after it.
+    // The doll stands in front of the text layer's depth split, so it is drawn after it.
     sprite star;
-    star = sprite("stageselect_1.lag", "stageselect_1");
-    star.SetSrc(rect(362, 158, 36, 36));
-    star.SetDst(rect(290, 60, 72, 72));
+    star = sprite("tassik.lag", "tassik");
+    star.SetSrc(rect(0, 0, 40, 40));
+    star.SetDst(rect(290, 60, 80, 80));
     star.dst_z = 500.0f;
     star.RequestDraw();
     @gStar = star;
