@@ -1,4 +1,4 @@
-// Picture files (TGA first of all) from arbitrary bytes, as textures are made from them.
+// Picture files (TGA, PNG and BMP) from arbitrary bytes, as textures are made from them.
 #include <cstdint>
 
 #include "kit/render/Texture.h"

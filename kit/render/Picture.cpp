@@ -31,17 +31,45 @@
 #include <climits>
 #include <cstring>
 
+#include "formats/ByteCursor.h"
+
 namespace kit {
 
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
+std::uint32_t FromBigEndian(std::uint32_t v) { return (v & 0xFF) << 24 | (v & 0xFF00) << 8 | (v >> 8 & 0xFF00) | v >> 24; }
+
+// The PNG decoder takes memory for the chunk lengths a file claims before it finds the bytes
+// missing, so every chunk up to the end chunk must lie inside the file.
+bool IsWholePng(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint32_t kEnd = 'I' | 'E' << 8 | 'N' << 16 | std::uint32_t{'D'} << 24;
+    ByteCursor cursor(bytes);
+    cursor.Skip(sizeof kPngSignature);
+    std::uint32_t length = 0, type = 0;
+    while (cursor.U32(length) && cursor.U32(type)) {
+        if (!cursor.Skip(FromBigEndian(length)) || !cursor.Skip(4)) return false;  // data, CRC
+        if (type == kEnd) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::uint64_t MaxPixelsPerFileByte(std::span<const std::uint8_t> bytes) {
-    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return 1032 * 8;
+    if (IsPng(bytes)) return 1032 * 8;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return 8;
     return 64;  // TGA, the one other format read
 }
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    if (IsPng(bytes) && !IsWholePng(bytes)) return std::nullopt;
     const auto* data = bytes.data();
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;

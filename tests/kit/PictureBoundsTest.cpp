@@ -118,3 +118,14 @@ TEST(PictureBounds, SmallFilesClaimingHugePicturesAreRefused) {
 }
 
 }  // namespace
+
+TEST(PictureBounds, PngChunksMustLieInsideTheFile) {
+    // The decoder would take memory for a chunk's claimed length before finding it missing.
+    const Bytes png = OneBitPng(16, 16);
+    ASSERT_TRUE(kit::DecodePicture(png).has_value());
+    Bytes claims = png;
+    claims[33] = 0x7F;  // the length of the chunk after the header: 2 GiB
+    Bytes cut(png.begin(), png.end() - 12);  // no end chunk
+    EXPECT_FALSE(kit::DecodePicture(claims).has_value());
+    EXPECT_FALSE(kit::DecodePicture(cut).has_value());
+}
