@@ -11,9 +11,9 @@
 template <class Scene>
 class CPlaceholderTask : public zql::schedule::CFunction {
 public:
-    static inline Scene* Current = nullptr;
+    static inline CPlaceholderTask* Current = nullptr;
 
-    CPlaceholderTask() { Current = static_cast<Scene*>(this); }
+    CPlaceholderTask() { Current = this; }
     ~CPlaceholderTask() override { Current = nullptr; }
 
     void Update(std::uint32_t phaseBit) override;
