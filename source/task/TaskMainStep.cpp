@@ -389,11 +389,10 @@ void CTaskMain::UpdatePlay() {
         lostTryButtons();
     } else if (player.bossKO == 1) {
         // A knock-out during boss Istrel's time stop ends the stop: its loop would otherwise
-        // sound on and the doll stay held through the result.
-        if (!player.control) {
-            player.control = 1;
-            StopSe(kTimeStopId);
-        }
+        // sound on and the doll stay held through the result. The goal gives control back
+        // itself, so the loop is checked on its own.
+        player.control = 1;
+        if (KitSound::IsPlaying(sounds[kTimeStopSlot], 0)) StopSe(kTimeStopId);
         if (click) {
             if (player.counter < kBossResultAt) player.counter = kBossResultAt;
             else MainState = WorldClear;
