@@ -135,7 +135,9 @@ TEST_F(DebugEntriesTest, AStarEditorWritesItsTableEntryWithinZeroToAHundred) {
     UpdateWith(*star, {MenuDecide, MenuLeft});
     EXPECT_EQ(StarCountTable[20], 0);
     for (int i = 0; i < MainStageCount; ++i) {
-        if (i != 20) EXPECT_EQ(StarCountTable[static_cast<std::size_t>(i)], 0) << i;
+        if (i != 20) {
+            EXPECT_EQ(StarCountTable[static_cast<std::size_t>(i)], 0) << i;
+        }
     }
 }
 
