@@ -116,7 +116,9 @@ TEST_F(EnemyWalk, AtAOneCellGapKinds21And23TurnAfterOneFrameWhile20And22Fall) {
             Step();
             if (e.x == edgeX && e.y == 240.0f) ++hover;
             ASSERT_TRUE(e.y == lastY || e.y == lastY + 1.0f) << "it falls at 1 pixel a frame";
-            if (!c.falls) ASSERT_EQ(ahead > 0.0f ? e.x <= edgeX : e.x >= edgeX, true) << "it never passes the edge";
+            if (!c.falls) {
+                ASSERT_TRUE(ahead > 0.0f ? e.x <= edgeX : e.x >= edgeX) << "it never passes the edge";
+            }
             lastY = e.y;
         }
         if (c.falls) {

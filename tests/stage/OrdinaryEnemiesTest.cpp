@@ -128,7 +128,9 @@ TEST_F(OrdinaryEnemies, AWalkingMushroomThatReachesNeletChangesHerSizeOnlyWhenIt
         EXPECT_EQ(p.y + float(p.height), feet) << "her feet stay where they were";
         EXPECT_EQ(p.nextY, p.y);
         EXPECT_EQ(scene.Calls("PlaySe").size(), c.sound ? 1u : 0u);
-        if (c.sound) EXPECT_EQ(Plays(c.sound), 1);
+        if (c.sound) {
+            EXPECT_EQ(Plays(c.sound), 1);
+        }
         EXPECT_EQ(p.dead, 0);
     }
 }

@@ -175,7 +175,9 @@ TEST_F(SorvinTest, MeetingNeletEndsTheStageAndHeTurnsToFaceHer) {
         EXPECT_EQ(s.dying, 2);
         EXPECT_EQ(s.direction, c.direction);
         EXPECT_EQ(s.moveState, 0);
-        if (c.jump != 0.0f) EXPECT_EQ(s.x - before, c.jump);
+        if (c.jump != 0.0f) {
+            EXPECT_EQ(s.x - before, c.jump);
+        }
         EXPECT_EQ(scene.Calls("StopSe"), (std::vector<stagetest::RecordingServices::Call>{{"StopSe", 0.0f}}));
         EXPECT_EQ(Plays(SoundId::Clear), 1);
     }
