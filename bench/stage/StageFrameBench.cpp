@@ -1,10 +1,12 @@
 // One play frame of the in-stage scene (update and drawing of every body, the panel and the
 // doll, rendered by the software renderer) on a busy map: per frame, and as a share of a
-// 60 fps frame (the goal is at most 1 ms, a share of 0.06).
+// 60 fps frame (the goal is at most 1 ms, a share of 0.06). Measured on a made-up map full of
+// bodies and on the busiest map of the sample data set that the build writes.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,5 +76,45 @@ void BM_PlayFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+// The largest story map of the sample data set, played from a copy of the set's data; a try
+// that ends starts again, outside the timing.
+void BM_PlayFrameSampleMap(benchmark::State& state) {
+    const std::string map = "data/mainmap/8-8.bin";
+    const std::filesystem::path game = SORNEL_GAME_DIR;
+    if (!std::filesystem::is_regular_file(game / map)) {
+        state.SkipWithError("no sample data set beside the game");
+        return;
+    }
+    const auto previous = std::filesystem::current_path();
+    const auto dir = std::filesystem::temp_directory_path() / "sornel_stage_bench_sample";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(game / "data", dir / "data", std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(dir);
+    {
+        std::unique_ptr<scenetest::SceneStepper> stage;
+        int frame = 0;
+        for (auto _ : state) {
+            if (!stage || stage->Ended()) {
+                state.PauseTiming();
+                stage.reset();
+                stage = std::make_unique<scenetest::SceneStepper>(map);
+                stage->MoveTo(320, 200).SkipIntro();
+                state.ResumeTiming();
+            }
+            stage->MoveTo(200 + (frame % 200), 150 + (frame % 90));
+            stage->Step();
+            ++frame;
+        }
+        state.counters["share_of_60fps_frame"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        if (stage && !stage->Ended()) state.counters["quads"] = static_cast<double>(stage->Draws().size());
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayFrameSampleMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
