@@ -40,7 +40,8 @@ TEST(GameProgram, HeadlessRunPresentsTheAskedFramesWithoutADisplay) {
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
     EXPECT_EQ(CountFrames(capture), 60);
-    EXPECT_EQ(e2e::ReadFile(capture + "/captions.txt"), "0 " + kCaption + "\n");
+    // The window's name, then the title scene's own caption.
+    EXPECT_EQ(e2e::ReadFile(capture + "/captions.txt"), "0 " + kCaption + "\n1 " + kCaption + "\n");
 }
 
 TEST(GameProgram, AnInputScriptCanCloseTheWindow) {
