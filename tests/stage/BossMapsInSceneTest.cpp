@@ -92,7 +92,7 @@ TEST_F(BossMapsInScene, EachBossMapIsWonByAPlayableRoute) {
         // Nelet drops onto Kovvi three times on her own way down.
         {"pellun", {}, "W1Clear.as", false},
         // The large click block opens her way to the lower floor and the goal.
-        {"vek", {{100, 680, 240}}, "W2Clear.as", true},
+        {"vek", {{300, 680, 240}}, "W2Clear.as", true},
         // Yarrik's ledges are clicked away under it: it falls to the second, then onto needles.
         {"yarr", {{100, 380, 220}, {104, 420, 220}, {700, 380, 340}, {704, 420, 340}}, "W3Clear.as", false},
     };
