@@ -222,7 +222,9 @@ TEST_F(Brisqa, EachKindBelowTheMapAndInLava) {
             EXPECT_GT(b.y + 78.0f, 480.0f);
             continue;
         }
-        if (c.lava) EXPECT_EQ(b.y + 78.0f + 2.0f, 440.0f) << "dies as its feet reach the lava";
+        if (c.lava) {
+            EXPECT_EQ(b.y + 78.0f + 2.0f, 440.0f) << "dies as its feet reach the lava";
+        }
         const float y = b.y;
         stepper.Run(29);
         EXPECT_EQ(b.active, 1);

@@ -207,7 +207,9 @@ TEST_F(Fennil, ThrowsByHitPoints) {
             EXPECT_EQ(charm.active, int(i) == c.reflectable ? COfuda::kReflectable : COfuda::kPlain);
             EXPECT_EQ(charm.type, 0);
             EXPECT_EQ(charm.x, charm.nextX);
-            if (c.charms < 6) EXPECT_NEAR(std::hypot(charm.vx, charm.vy), 4.0f, 1e-5);
+            if (c.charms < 6) {
+                EXPECT_NEAR(std::hypot(charm.vx, charm.vy), 4.0f, 1e-5);
+            }
         }
         if (c.charms == 1) {
             EXPECT_NEAR(live[0]->vx, 2.4f, 1e-5);
