@@ -68,6 +68,7 @@ void CEnemy::Walk(bool ledgeTurn) {
             counter = 0;
             vx = -vx;
             direction = direction == 6 ? 4 : 6;
+            facing = direction == 4 ? 1 : 0;
             turnBack = 0;
         } else {
             // Gives back the probed pixel, and keeps it walking through the pause after a
