@@ -61,16 +61,22 @@ std::vector<std::string> ListMapNames(std::string_view folder) {
 
 std::optional<StageInfo> ReadStageInfo(std::string_view path) {
     const auto bytes = ReadStageFile(path);
-    if (!bytes) return std::nullopt;
-    const auto trailer = mapfile::DecodeTrailer(*bytes);
+    return bytes ? DecodeStageInfo(*bytes) : std::nullopt;
+}
+
+std::optional<StageInfo> DecodeStageInfo(std::span<const std::uint8_t> bytes) {
+    const auto trailer = mapfile::DecodeTrailer(bytes);
     if (!trailer) return std::nullopt;
     return StageInfo{trailer->starCount, std::string(CutSjis(trailer->text, kStageTextBytes))};
 }
 
 std::optional<std::int32_t> ReadStageStarCount(std::string_view path) {
     const auto bytes = ReadStageFile(path);
-    if (!bytes) return std::nullopt;
-    ByteCursor cursor(*bytes);
+    return bytes ? DecodeStageStarCount(*bytes) : std::nullopt;
+}
+
+std::optional<std::int32_t> DecodeStageStarCount(std::span<const std::uint8_t> bytes) {
+    ByteCursor cursor(bytes);
     std::int32_t textOffset = 0, stars = 0;
     if (!cursor.I32(textOffset) || textOffset < std::int32_t(mapfile::kStarCountBeforeText)) return std::nullopt;
     if (!cursor.Seek(std::size_t(textOffset) - mapfile::kStarCountBeforeText) || !cursor.I32(stars))

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,12 @@ struct StageInfo {
 // The star count and text of a map's trailer; none when the map cannot be opened or its
 // trailer does not lie inside the file.
 std::optional<StageInfo> ReadStageInfo(std::string_view path);
+std::optional<StageInfo> DecodeStageInfo(std::span<const std::uint8_t> bytes);
 
 // The star count alone, 32 bytes before the text-length field, bounds-checked; it does not
 // need the text, so a damaged text does not lose the count. None when it cannot be read.
 std::optional<std::int32_t> ReadStageStarCount(std::string_view path);
+std::optional<std::int32_t> DecodeStageStarCount(std::span<const std::uint8_t> bytes);
 
 // The stage name: the text up to its first line feed (a carriage return before it stays),
 // at most `maxBytes` bytes, never ending inside a two-byte character.
