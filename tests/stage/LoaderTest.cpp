@@ -216,7 +216,7 @@ TEST_F(BossDataFiles, IstrelKnives) {
 
     WriteTextFile("data/bossmap/knife.dat", "6 100 200 8 30 60 0 1 2");
     const auto knives = LoadIstrel("data/bossmap/vek.bin", 60);
-    ASSERT_EQ(knives.size(), 3u);
+    ASSERT_EQ(knives.size(), 2u) << "a triple of direction 0 places no knife";
     const CIstrelKnife& side = *knives[0];
     EXPECT_EQ(side.kind, 62);
     EXPECT_EQ(side.contactClass, 62);
@@ -232,10 +232,12 @@ TEST_F(BossDataFiles, IstrelKnives) {
     EXPECT_EQ(up.vy, -4.0f);
     EXPECT_EQ(up.width, 32);
     EXPECT_EQ(up.height, 40);
-    // Direction 0 makes a knife that stays unset and inactive.
-    EXPECT_EQ(knives[2]->kind, 0);
-    EXPECT_EQ(knives[2]->active, 0);
-    EXPECT_EQ(knives[2]->x, 0.0f);
+    // Init with direction 0 leaves a knife unset and inactive.
+    CIstrelKnife unset;
+    unset.Init(0, 1.0, 2.0);
+    EXPECT_EQ(unset.kind, 0);
+    EXPECT_EQ(unset.active, 0);
+    EXPECT_EQ(unset.x, 0.0f);
 }
 
 TEST_F(BossDataFiles, IstrelVariantReadsTheMapsOwnFile) {
