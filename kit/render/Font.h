@@ -1,9 +1,10 @@
 #pragma once
 // Run-time fonts: a face named in Shift-JIS (as the game names its fonts) at a pixel height,
-// matched by fontconfig among the Japanese faces of the system and drawn with FreeType. A
-// face the system lacks falls back to its Japanese gothic. Bold and italic are synthesised
-// when the matched face has no such style. Handles are counted by reference; a null handle
-// makes every call a no-op.
+// matched by fontconfig among the Japanese faces of the system and drawn with FreeType. The
+// height is the face's whole line, ascent and descent, so every glyph's ink fits a cell of
+// that height with the baseline where the face's ascent puts it. A face the system lacks
+// falls back to its Japanese gothic. Bold and italic are synthesised when the matched face
+// has no such style. Handles are counted by reference; a null handle makes every call a no-op.
 
 #include <cstdint>
 #include <memory>
