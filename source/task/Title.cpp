@@ -235,7 +235,7 @@ void CTaskTitle::HandleMenu() {
             counter = 0;
             break;
         default:
-            return;
+            break;
     }
     pulse.Rest();
 }
