@@ -376,7 +376,9 @@ TEST_F(Fennil, DrawsHerOrbsAndCharms) {
         int phase, direction, frame;
         float column, row;
     };
-    const Case cases[] = {{0, 4, 0, 0, 0}, {0, 6, 0, 0, 160}, {2, 4, 0, 240, 0}, {2, 4, 1, 320, 0}, {3, 6, 0, 400, 160}};
+    const Case cases[] = {
+        {0, 4, 0, 0, 0}, {0, 6, 0, 0, 160}, {2, 4, 0, 240, 0}, {2, 4, 1, 320, 0}, {3, 6, 0, 400, 160},
+    };
     for (const Case& c : cases) {
         f.blocked = c.phase;
         f.direction = c.direction;

@@ -22,7 +22,7 @@ using stagetest::Layer;
 using stagetest::MapBuilder;
 
 // Nelet is penned top left (a wall beside her) unless the art places her elsewhere; '#' blocks,
-// 's' Skiv blocks, 'T' Teskel running right, 't' running left.
+// 's' Skiv blocks, 'E' elevators, 'T' Teskel running right, 't' running left.
 MapBuilder Arena(std::vector<std::string> blocks, std::vector<std::string> objects, bool penned = true) {
     blocks.resize(12);
     objects.resize(12);
@@ -31,7 +31,8 @@ MapBuilder Arena(std::vector<std::string> blocks, std::vector<std::string> objec
         objects[2][0] = 'N';
     }
     MapBuilder map(16, 12);
-    map.Legend('#', 2).Legend('s', 161).Legend('N', 11).Legend('T', 121).Legend('t', 122).Legend('C', 163);
+    map.Legend('#', 2).Legend('s', 161).Legend('E', 51).Legend('C', 163);
+    map.Legend('N', 11).Legend('T', 121).Legend('t', 122);
     map.Draw(Layer::Block, blocks).Draw(Layer::Object, objects);
     return map;
 }
@@ -124,6 +125,25 @@ TEST_F(Teskel, BreaksSkivBlocksAndRunsOn) {
     for (CBase_Object* skiv : stagetest::ObjectsOfKind(ObjectKind::SkivBlock)) EXPECT_EQ(skiv->state, 0);
 }
 
+// Running into an elevator's column, it is caught and carried up: its run timer holds while
+// it rides.
+TEST_F(Teskel, RidesAnElevatorUpItsColumn) {
+    auto blocks = Rows({{11, "######E#########"}});
+    for (int row = 5; row < 11; ++row) blocks[std::size_t(row)][6] = 'E';
+    MapBuilder map = Arena(blocks, Rows({{9, "..T"}}));
+    CTeskel& t = Play(map);
+    stepper.RunUntil([&] { return t.moved == 0; }, 100);
+    ASSERT_EQ(t.moved, 0);
+    EXPECT_EQ(t.x, 240.0f);
+    const float y = t.y;
+    const int timer = t.type;
+    stepper.Run(30);
+    EXPECT_EQ(t.x, 240.0f);
+    EXPECT_EQ(t.y, y - 30.0f);
+    EXPECT_EQ(t.type, timer);
+    EXPECT_EQ(t.moveState, 0);
+}
+
 TEST_F(Teskel, TouchingItKillsNeletRunningOrStanding) {
     for (const bool standing : {false, true}) {
         SCOPED_TRACE(standing ? "standing" : "running");
@@ -140,7 +160,7 @@ TEST_F(Teskel, TouchingItKillsNeletRunningOrStanding) {
 // creature rise off the top of the map while the scene keeps updating them.
 TEST_F(Teskel, TheCreatureKnocksItOutAndBothRise) {
     MapBuilder map = Arena(Rows({{9, "########..######"}, {10, "########..######"}}), Rows({{7, ".T"}}));
-    map.Legend('C', 163).Draw(Layer::Large, Rows({{9, "........C"}}));
+    map.Draw(Layer::Large, Rows({{9, "........C"}}));
     CTeskel& t = Play(map);
     auto& creature = *stagetest::ObjectsOf<CMoshu_M>().at(0);
     stepper.RunUntil([&] { return Nelet().bossKO != 0; }, 200);
