@@ -18,5 +18,7 @@ int main(int argc, char** argv) {
     }
     ApplyLaunchOptions(options);
     args.push_back(nullptr);
-    return kit::RunApplication(static_cast<int>(args.size()) - 1, args.data(), GameInit, GameMain);
+    // The story-mode check of --stage lists the program folder, so it runs once the kit is in it.
+    return kit::RunApplication(
+        static_cast<int>(args.size()) - 1, args.data(), [] { return GameInit() && EnterLaunchStage(); }, GameMain);
 }

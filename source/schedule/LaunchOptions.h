@@ -23,5 +23,11 @@ bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::st
 // Makes the options take effect: the first scene and the map to play, the random seed.
 void ApplyLaunchOptions(const LaunchOptions& options);
 
+// Run once the program folder is current: a --stage map of the story's own folders
+// ("data/mainmap/NAME.bin" as listed there, or a boss map) is played in story mode in slot A,
+// under the record the stage select gives it, so its clear writes that slot's save files;
+// any other map stays in lesson mode. Always true (a start-up hook).
+bool EnterLaunchStage();
+
 // The seed GameInit gives the random numbers instead of the time; none by default.
 extern std::optional<std::uint32_t> LaunchSeed;
