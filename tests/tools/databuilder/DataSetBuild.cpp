@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,10 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the shared build depends on: the tool binary and every source file, by size and time.
+// What the shared build depends on: the tool binary (its path too, should two build trees
+// share a scratch folder) and every source file, by size and time.
 std::string Signature() {
     std::ostringstream out;
     std::error_code ec;
+    out << SORNEL_DATA_TOOL << '\n';
     const auto describe = [&](const fs::path& path, const std::string& name) {
         out << name << ' ' << fs::file_size(path, ec) << ' '
             << fs::last_write_time(path, ec).time_since_epoch().count() << '\n';
@@ -40,12 +43,12 @@ std::string ReadText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Holds an exclusive lock on a file while it lives.
+// A lock on a file, exclusive or shared, held while the object lives.
 class FileLock {
 public:
-    explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
+    explicit FileLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+    void Exclusive() { Take(LOCK_EX); }
+    void Shared() { Take(LOCK_SH); }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -53,6 +56,12 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
+    void Take(int kind) {
+        if (fd_ >= 0)
+            while (::flock(fd_, kind) != 0 && errno == EINTR) {
+            }
+    }
+
     int fd_;
 };
 
@@ -81,19 +90,26 @@ const SharedBuild& SharedDataSet() {
         const fs::path root = fs::path(::testing::TempDir()) / "sornel_dataset";
         fs::create_directories(root);
         SharedBuild result{root / "game", {}};
-        FileLock lock(root / "lock");
+        // Held until the process ends: readers share it, and a rebuild waits for all of them.
+        static FileLock lock(root / "lock");
         const std::string signature = Signature();
         const fs::path stamp = root / "stamp";
-        if (fs::exists(result.folder) && ReadText(stamp) == signature) {
-            result.run = {0, "(built by an earlier test process)"};
-            return result;
+        for (;;) {
+            lock.Exclusive();
+            if (fs::exists(result.folder) && ReadText(stamp) == signature) {
+                result.run = {0, "(built by an earlier test process)"};
+            } else {
+                fs::remove(stamp);
+                fs::remove_all(result.folder);
+                result.run = RunDataTool("build --content " + ContentFolder().string() + " --out " +
+                                         result.folder.string() + " --pack");
+                if (result.run.status == 0) std::ofstream(stamp, std::ios::binary) << signature;
+            }
+            // Turning the lock shared lets go of it for a moment; a process that rebuilt from
+            // other sources meanwhile sends this one round again.
+            lock.Shared();
+            if (result.run.status != 0 || ReadText(stamp) == signature) return result;
         }
-        fs::remove(stamp);
-        fs::remove_all(result.folder);
-        result.run = RunDataTool("build --content " + ContentFolder().string() + " --out " +
-                                 result.folder.string() + " --pack");
-        if (result.run.status == 0) std::ofstream(stamp, std::ios::binary) << signature;
-        return result;
     }();
     return build;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The sample data set as the real sornel-data builds it from content/, for the data-set tests.
-// The build with archives (--pack) is shared by every test process: the first one to need it
-// builds it under a lock, and it is built again only when the tool or a source has changed.
+// The build with archives (--pack) is shared by the test processes of one build tree (in its
+// scratch folder): the first one to need it builds it under a lock, and it is built again only
+// when the tool or a source has changed and no test process is reading it.
 
 #include <filesystem>
 #include <string>
@@ -21,7 +22,8 @@ struct SharedBuild {
     ToolRun run;
 };
 
-// The shared build with archives.
+// The shared build with archives. The calling process holds a shared lock on it until it ends,
+// so the folder stays as it is while the process reads it; tests never write into it.
 const SharedBuild& SharedDataSet();
 
 // Makes a folder current for the life of the object (each test case runs in its own process).

@@ -125,31 +125,32 @@ TEST(DataSetTool, ReportsFaultySourcesWithTheirLines) {
     fs::remove_all(content);
 }
 
-// A second build from the same sources gives the same bytes, and a third one over it writes nothing.
-TEST_F(DataSet, BuildsAreDeterministicAndRebuildsTouchNothing) {
-    const fs::path again = fs::path(::testing::TempDir()) / ("sornel_dataset_again_" + std::to_string(::getpid()));
-    fs::remove_all(again);
-    const std::string command = "build --content " + ContentFolder().string() + " --out " + again.string();
-    const ToolRun first = RunDataTool(command);
-    ASSERT_EQ(first.status, 0) << first.output;
+// Two builds from the same sources give the same files, byte for byte, and a third one over
+// the second writes nothing. The builds are the test's own, beside no other test's files.
+TEST(DataSetTool, BuildsAreDeterministicAndRebuildsTouchNothing) {
+    const fs::path folder = fs::path(::testing::TempDir()) / ("sornel_dataset_twice_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const auto build = [&](const char* name) {
+        const ToolRun run = RunDataTool("build --content " + ContentFolder().string() + " --out " + (folder / name).string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.status == 0;
+    };
+    ASSERT_TRUE(build("first"));
+    ASSERT_TRUE(build("second"));
 
-    const std::set<std::string> archives = {"data.bin", "map.bin", "font.bin", "texture2.bin",
-                                            "sound.bin", "script.bin", "texture.bin"};
-    std::vector<std::string> expected;
-    for (const std::string& file : FilesBelow(root))
-        if (!archives.contains(file)) expected.push_back(file);
-    const std::vector<std::string> files = FilesBelow(again);
-    EXPECT_EQ(files, expected);
+    const std::vector<std::string> files = FilesBelow(folder / "second");
+    EXPECT_EQ(files, FilesBelow(folder / "first"));
+    EXPECT_TRUE(std::find(files.begin(), files.end(), "data/font/font.lfd") != files.end());
     std::map<std::string, fs::file_time_type> times;
     for (const std::string& file : files) {
-        EXPECT_TRUE(ReadAll(again / file) == ReadAll(root / file)) << file << " differs between two builds";
-        times[file] = fs::last_write_time(again / file);
+        EXPECT_TRUE(ReadAll(folder / "second" / file) == ReadAll(folder / "first" / file)) << file << " differs between two builds";
+        times[file] = fs::last_write_time(folder / "second" / file);
     }
 
-    ASSERT_EQ(RunDataTool(command).status, 0);
+    ASSERT_TRUE(build("second"));
     for (const std::string& file : files)
-        EXPECT_EQ(fs::last_write_time(again / file), times[file]) << file << " was written again";
-    fs::remove_all(again);
+        EXPECT_EQ(fs::last_write_time(folder / "second" / file), times[file]) << file << " was written again";
+    fs::remove_all(folder);
 }
 
 // The archives hold what the loose folders hold: every name loads to the same bytes from a
@@ -372,9 +373,10 @@ void ExpectGlyphs(const CFontSprite2D& font, const std::set<std::uint16_t>& code
 TEST_F(DataSet, FontsCoverEveryTextTheScenesAndSampleTextsDraw) {
     CFontSprite2D* font = CFontSprite2D::CreateFromFile("font.lfd", ".tga", 1, 1024, 0, 14);
     ASSERT_NE(font, nullptr);
-    for (std::uint16_t c = 0x21; c < 0x7F; ++c) EXPECT_NE(font->GlyphOfCode(c), nullptr) << "no glyph for ASCII " << c;
-    // The stage select's star line (its heading and every ratio it can show) and the debug numbers.
-    std::set<std::uint16_t> codes = CharactersOf("0123456789-.");
+    // Every printable ASCII character, the low underscore included, and the stage select's star
+    // line (its heading and every ratio it can show).
+    std::set<std::uint16_t> codes;
+    for (std::uint16_t c = 0x21; c < 0x7F; ++c) codes.insert(c);
     for (const char* text : {"☆Ｇｅｔ：", "０／１", "１／２", "２／３", "３／４", "４／５", "５／５"}) codes.merge(CharactersOf(Sjis(text)));
     ExpectGlyphs(*font, codes, "font.lfd, fixed texts");
 
