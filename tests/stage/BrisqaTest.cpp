@@ -34,23 +34,11 @@ MapBuilder Arena(const std::vector<std::string>& blocks, const std::vector<std::
 const std::vector<std::string> kFloor = {"", "", "", "", "", "", "", "", "", "", "", "################"};
 const std::vector<std::string> kPushRow = {"", "", "", "", "", "", "", "", "", ".N...B"};
 
-class Brisqa : public stagetest::StageTest {
+class Brisqa : public stagetest::PlayTest {
 protected:
     CBrisqa& Play(const MapBuilder& map) {
-        scene.calls.clear();
-        LoadStage(map.Write("data/bossmap/tarnel.bin"));
-        stepper = stagetest::StageStepper();
-        const auto all = stagetest::EnemiesOf<CBrisqa>();
-        EXPECT_EQ(all.size(), 1u);
-        return *all.at(0);
-    }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
+        PlayTest::Play(map, "data/bossmap/tarnel.bin");
+        return stagetest::OnlyEnemyOf<CBrisqa>();
     }
 
     // Steps until Nelet's push starts a hop; the position Brisqa had just before that frame.
@@ -64,8 +52,6 @@ protected:
         EXPECT_EQ(b.counter, CBrisqa::kHopFrames - 1) << "no push";
         return {x, y};
     }
-
-    stagetest::StageStepper stepper;
 };
 
 // A push lifts Brisqa 10 pixels and sets it down again 40 pixels further on over 20 frames;

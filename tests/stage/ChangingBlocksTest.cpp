@@ -35,7 +35,6 @@ protected:
         Input = StageInput{};
     }
 
-    CPlayer& Nelet() { return *GameWorld::player; }
     // Nelet far from every block.
     void Park() { PlaceNelet(2000.0f, 2000.0f); }
     void PlaceNelet(float x, float y) {

@@ -34,24 +34,7 @@ MapBuilder Room(const std::string& floor = kFloor, char mark = '#', int code = 2
     return map;
 }
 
-class DoorsKeysSwitches : public stagetest::StageTest {
-protected:
-    void Play(const MapBuilder& map) {
-        scene.calls.clear();
-        LoadStage(map.Write("data/mainmap/test.bin"));
-        stepper = stagetest::StageStepper();
-    }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    stagetest::StageStepper stepper;
-};
+using DoorsKeysSwitches = stagetest::PlayTest;
 
 // A key of each colour opens one door of that colour, and only one: the second door of the
 // colour is a wall, and so is a door of another colour.

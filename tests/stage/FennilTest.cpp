@@ -24,12 +24,7 @@ namespace {
 
 using stagetest::Layer;
 using stagetest::MapBuilder;
-
-std::vector<std::string> Rows(std::initializer_list<std::pair<int, std::string>> rows) {
-    std::vector<std::string> art(12, std::string(16, '.'));
-    for (const auto& [row, text] : rows) art[std::size_t(row)] = text + std::string(16 - text.size(), '.');
-    return art;
-}
+using stagetest::Rows;
 
 int Four() { return 4; }
 
@@ -43,14 +38,12 @@ MapBuilder Arena() {
     return map;
 }
 
-class Fennil : public stagetest::StageTest {
+class Fennil : public stagetest::PlayTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
         ReplaceStageRandom(Four);
-        scene.calls.clear();
-        LoadStage(Arena().Write("data/bossmap/fennil.bin"));
-        stepper = stagetest::StageStepper();
+        Play(Arena(), "data/bossmap/fennil.bin");
         Input = StageInput{};
     }
     void TearDown() override {
@@ -61,7 +54,6 @@ protected:
     CFennil& Boss() { return *stagetest::EnemiesOf<CFennil>().at(0); }
     std::vector<COnmyo*> Orbs() { return stagetest::EnemiesOf<COnmyo>(); }
     std::vector<COfuda*> Charms() { return stagetest::EnemiesOf<COfuda>(); }
-    CPlayer& Nelet() { return *GameWorld::player; }
 
     int ActiveOrbs() {
         int n = 0;
@@ -75,11 +67,6 @@ protected:
         return live;
     }
 
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
 
     // Fennil flying at the top with her throw due in the next update.
     CFennil& ReadyToThrow(int hp) {
@@ -111,7 +98,6 @@ protected:
         return charm;
     }
 
-    stagetest::StageStepper stepper;
 };
 
 // The first orb goes out in the very first frame beside her, walking her way; then one every

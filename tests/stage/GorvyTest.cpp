@@ -20,12 +20,7 @@ namespace {
 
 using stagetest::Layer;
 using stagetest::MapBuilder;
-
-std::vector<std::string> Rows(std::initializer_list<std::pair<int, std::string>> rows) {
-    std::vector<std::string> art(12, std::string(16, '.'));
-    for (const auto& [row, text] : rows) art[std::size_t(row)] = text + std::string(16 - text.size(), '.');
-    return art;
-}
+using stagetest::Rows;
 
 // Nelet penned top left; '#' blocks, '~' lava, 'G' 'H' 'F' Gorvy of kinds 130, 132 and 134,
 // '1' to '4' crystals (large layer) and 'a' to 'd' Gorvy blocks of colours 0 to 3.
@@ -42,26 +37,12 @@ MapBuilder Arena(std::vector<std::string> blocks, std::vector<std::string> objec
     return map;
 }
 
-class Gorvy : public stagetest::StageTest {
+class Gorvy : public stagetest::PlayTest {
 protected:
     CGorvy& Play(const MapBuilder& map) {
-        scene.calls.clear();
-        LoadStage(map.Write("data/bossmap/gorvy.bin"));
-        stepper = stagetest::StageStepper();
-        const auto all = stagetest::EnemiesOf<CGorvy>();
-        EXPECT_EQ(all.size(), 1u);
-        return *all.at(0);
+        PlayTest::Play(map, "data/bossmap/gorvy.bin");
+        return stagetest::OnlyEnemyOf<CGorvy>();
     }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    stagetest::StageStepper stepper;
 };
 
 // Each of the four crystals costs kinds 130 and 132 a hit point and the fourth beats them; the

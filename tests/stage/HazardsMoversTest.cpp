@@ -37,30 +37,14 @@ MapBuilder Room(const std::string& floor = kFloor, char mark = '#', int code = 2
     return map;
 }
 
-class HazardsMovers : public stagetest::StageTest {
+class HazardsMovers : public stagetest::PlayTest {
 protected:
-    void Play(const MapBuilder& map) {
-        scene.calls.clear();
-        LoadStage(map.Write("data/mainmap/test.bin"));
-        stepper = stagetest::StageStepper();
-    }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
     template <class T>
     T& Only() {
         const auto all = ObjectsOf<T>();
         EXPECT_EQ(all.size(), 1u);
         return *all.at(0);
     }
-
-    stagetest::StageStepper stepper;
 };
 
 std::vector<RecordingCanvas::Quad> DrawnBy(CBase_Object& object) {

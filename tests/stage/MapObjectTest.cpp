@@ -39,7 +39,6 @@ protected:
         Nelet().y = Nelet().nextY = 2000.0f;
         Input = StageInput{};
     }
-    CPlayer& Nelet() { return *GameWorld::player; }
 
     // This frame's mouse: the cursor, the button now and the previous frame's button state.
     static void Mouse(int cx, int cy, bool down, int prevState) {

@@ -30,7 +30,6 @@ protected:
         return *e;
     }
 
-    CPlayer& Nelet() { return *GameWorld::player; }
 
     int Plays(int id) const {
         int n = 0;

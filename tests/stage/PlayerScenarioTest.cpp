@@ -37,13 +37,6 @@ class PlayerScenario : public stagetest::StageTest {
 protected:
     void Play(const MapBuilder& map) { LoadStage(map.Write("data/mainmap/test.bin")); }
 
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
 
     stagetest::StageStepper stepper;
 };

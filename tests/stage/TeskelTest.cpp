@@ -20,6 +20,7 @@ namespace {
 
 using stagetest::Layer;
 using stagetest::MapBuilder;
+using stagetest::Rows;
 
 // Nelet is penned top left (a wall beside her) unless the art places her elsewhere; '#' blocks,
 // 's' Skiv blocks, 'E' elevators, 'T' Teskel running right, 't' running left.
@@ -37,34 +38,14 @@ MapBuilder Arena(std::vector<std::string> blocks, std::vector<std::string> objec
     return map;
 }
 
-std::vector<std::string> Rows(std::initializer_list<std::pair<int, std::string>> rows) {
-    std::vector<std::string> art(12, std::string(16, '.'));
-    for (const auto& [row, text] : rows) art[std::size_t(row)] = text + std::string(16 - text.size(), '.');
-    return art;
-}
-
 const std::string kFloor = "################";
 
-class Teskel : public stagetest::StageTest {
+class Teskel : public stagetest::PlayTest {
 protected:
     CTeskel& Play(const MapBuilder& map) {
-        scene.calls.clear();
-        LoadStage(map.Write("data/bossmap/skiv.bin"));
-        stepper = stagetest::StageStepper();
-        const auto all = stagetest::EnemiesOf<CTeskel>();
-        EXPECT_EQ(all.size(), 1u);
-        return *all.at(0);
+        PlayTest::Play(map, "data/bossmap/skiv.bin");
+        return stagetest::OnlyEnemyOf<CTeskel>();
     }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    int SoundCount(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    stagetest::StageStepper stepper;
 };
 
 // It runs 120 frames at 4 pixels a frame and stands 180, turning at the map edge in the very

@@ -100,6 +100,12 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     ASSERT_TRUE(out.good()) << "cannot write " << path;
 }
 
+std::vector<std::string> Rows(std::initializer_list<std::pair<int, std::string>> rows) {
+    std::vector<std::string> art(12, std::string(16, '.'));
+    for (const auto& [row, text] : rows) art[std::size_t(row)] = text + std::string(16 - text.size(), '.');
+    return art;
+}
+
 void WriteTextFile(const std::string& path, const std::string& content) {
     WriteBytes(path, std::vector<std::uint8_t>(content.begin(), content.end()));
 }

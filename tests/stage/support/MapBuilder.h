@@ -10,7 +10,9 @@
 //       .Write("data/mainmap/1-1.bin");
 //   WriteTextFile("data/bossmap/kovvi.dat", "100 200 300 400");
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/mapfile/MapFile.h"
@@ -50,6 +52,9 @@ private:
     bool starCountSet_ = false;
     mapsource::Legend legend_;
 };
+
+// Art for a 16 x 12 layer, empty but for the given rows (by row index), each padded with '.'.
+std::vector<std::string> Rows(std::initializer_list<std::pair<int, std::string>> rows);
 
 // Writes a text file (creating its folders), e.g. a boss data file.
 void WriteTextFile(const std::string& path, const std::string& content);

@@ -44,6 +44,18 @@ void StageTest::LoadStage(const std::string& path) {
     CurrentStage::map->Load(path);
 }
 
+int StageTest::SoundCount(int id) const {
+    int n = 0;
+    for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
+    return n;
+}
+
+void PlayTest::Play(const MapBuilder& map, const std::string& path) {
+    scene.calls.clear();
+    LoadStage(map.Write(path));
+    stepper = StageStepper();
+}
+
 std::vector<CBase_Object*> ObjectsOfKind(int kind) {
     std::vector<CBase_Object*> found;
     for (const auto& object : GameWorld::objects)

@@ -13,6 +13,8 @@
 #include "source/stage/GameWorld.h"
 #include "source/stage/MapObject.h"
 #include "source/stage/StageServices.h"
+#include "tests/stage/support/MapBuilder.h"
+#include "tests/stage/support/StageStepper.h"
 
 namespace stagetest {
 
@@ -53,11 +55,26 @@ protected:
     // Clears the lists and loads a map into a fresh CurrentStage::map, as the scene does.
     void LoadStage(const std::string& path);
 
+    // Nelet, once a stage has loaded her.
+    CPlayer& Nelet() { return *GameWorld::player; }
+    // How often sound `id` has started since the scene's calls were last cleared.
+    int SoundCount(int id) const;
+
     RecordingServices scene;
 
 private:
     std::filesystem::path previousDir_;
     std::filesystem::path dir_;
+};
+
+// A whole stage run frame by frame by `stepper`.
+class PlayTest : public StageTest {
+protected:
+    // Writes the map to `path` and loads it, with the scene's calls cleared first (so the
+    // loader's own calls are kept) and a fresh stepper.
+    void Play(const MapBuilder& map, const std::string& path = "data/mainmap/test.bin");
+
+    StageStepper stepper;
 };
 
 // Finders over the world lists, in list order.
@@ -80,6 +97,14 @@ std::vector<T*> EnemiesOf() {
     for (const auto& enemy : GameWorld::enemies)
         if (auto* t = dynamic_cast<T*>(enemy.get())) found.push_back(t);
     return found;
+}
+
+// The one enemy of type T; the test fails when there is not exactly one.
+template <class T>
+T& OnlyEnemyOf() {
+    const auto all = EnemiesOf<T>();
+    EXPECT_EQ(all.size(), 1u);
+    return *all.at(0);
 }
 
 }  // namespace stagetest
