@@ -4,6 +4,7 @@
 #include "MenuTestSupport.h"
 
 #include <climits>
+#include <memory>
 
 namespace zql::debug::testing {
 namespace {
@@ -16,6 +17,38 @@ TEST_F(MenuTest, TheCursorWrapsAtBothEnds) {
     EXPECT_EQ(root().cursor, 0);
     Press({MenuDown});
     EXPECT_EQ(root().cursor, 1);
+}
+
+// A row that the cursor passes over.
+class Divider final : public CMenuItemSimple {
+public:
+    using CMenuItemSimple::CMenuItemSimple;
+    bool IsSelectable() const override { return false; }
+};
+
+// The cursor passes over rows that cannot be selected in the way it moves, wrapping at the
+// ends; a list without a selectable row leaves it where it stopped.
+TEST_F(MenuTest, TheCursorPassesOverRowsThatCannotBeSelected) {
+    root().AddCallbackItem("A", [] {});
+    root().AddElement(std::make_unique<Divider>("-"));
+    root().AddCallbackItem("B", [] {});
+    root().AddElement(std::make_unique<Divider>("="));
+    Press({MenuDown});
+    EXPECT_EQ(root().cursor, 2);
+    Press({MenuDown});
+    EXPECT_EQ(root().cursor, 0);
+    Press({MenuUp});
+    EXPECT_EQ(root().cursor, 2);
+    Press({MenuUp});
+    EXPECT_EQ(root().cursor, 0);
+
+    root().DeleteAll();
+    root().AddElement(std::make_unique<Divider>("-"));
+    root().AddElement(std::make_unique<Divider>("="));
+    Press({MenuDown});
+    EXPECT_EQ(root().cursor, 1);
+    Press({MenuUp});
+    EXPECT_EQ(root().cursor, 0);
 }
 
 TEST_F(MenuTest, FoldersAreEnteredAndLeftOneLevelAPress) {

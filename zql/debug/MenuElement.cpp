@@ -92,31 +92,21 @@ bool CMenuListStay::Update(MenuContext& context) {
         return true;
     }
     const int d = MenuRepeat(1);
-    if (d < 0) {
-        cursor = cursor == 0 ? count - 1 : cursor - 1;
-        SkipUp();
-    } else if (d > 0) {
-        cursor = cursor >= count - 1 ? 0 : cursor + 1;
-        SkipDown();
+    if (d != 0) {
+        MoveCursor(d, count);
+        SkipUnselectable(d);
     }
     return true;
 }
 
-// Moves the cursor on past rows that cannot be selected, wrapping at the ends; two passes
-// over the list at most, so a list without a selectable row leaves it where it stopped.
-void CMenuListStay::SkipUp() {
-    const std::int32_t count = GetCount();
-    auto& it = GetIter(1);
-    for (std::int32_t tries = 0; tries < 2 * count; ++tries) {
-        it.ToBegin();
-        for (std::int32_t i = 0; i < cursor && !it.IsEnd(); ++i) it.Next();
-        const CMenuElement* element = it.Current();
-        if (!element || element->IsSelectable()) return;
-        cursor = cursor == 0 ? count - 1 : cursor - 1;
-    }
+void CMenuListStay::MoveCursor(int d, std::int32_t count) {
+    if (d < 0) cursor = cursor == 0 ? count - 1 : cursor - 1;
+    else cursor = cursor >= count - 1 ? 0 : cursor + 1;
 }
 
-void CMenuListStay::SkipDown() {
+// Moves the cursor on past rows that cannot be selected, wrapping at the ends; two passes
+// over the list at most, so a list without a selectable row leaves it where it stopped.
+void CMenuListStay::SkipUnselectable(int d) {
     const std::int32_t count = GetCount();
     auto& it = GetIter(1);
     for (std::int32_t tries = 0; tries < 2 * count; ++tries) {
@@ -124,7 +114,7 @@ void CMenuListStay::SkipDown() {
         for (std::int32_t i = 0; i < cursor && !it.IsEnd(); ++i) it.Next();
         const CMenuElement* element = it.Current();
         if (!element || element->IsSelectable()) return;
-        cursor = cursor >= count - 1 ? 0 : cursor + 1;
+        MoveCursor(d, count);
     }
 }
 

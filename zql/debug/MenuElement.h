@@ -92,8 +92,9 @@ public:
     std::uint8_t entered = 0;
 
 private:
-    void SkipUp();
-    void SkipDown();
+    // One row up (d < 0) or down, wrapping at the ends of a list of `count` rows.
+    void MoveCursor(int d, std::int32_t count);
+    void SkipUnselectable(int d);
 };
 
 // Panel layout: panels stay within these bounds.
