@@ -102,7 +102,9 @@ public:
             const std::string extension = file.extension().string();
             if (extension == ".txt") Map(file);
             else if (extension == ".dat") data_[file.filename().string()] = file;
-            else out_.Error(file.string() + ": neither a map source (.txt) nor boss data (.dat)");
+            // A map's route is the test's input script, not data of the game.
+            else if (extension != ".route")
+                out_.Error(file.string() + ": neither a map source (.txt), boss data (.dat) nor a route (.route)");
         }
         for (const auto& [name, file] : data_) Data(name, file);
         for (const auto& [name, use] : uses_)
