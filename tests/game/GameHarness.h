@@ -2,7 +2,7 @@
 // Runs the game's main hook on the headless kit with small scene tasks, and logs what
 // happens in order: frames, broadcasts, scene starts and ends, and presented frames.
 
-#include "kit/SystemMixer.h"
+#include "tests/game/NoMixer.h"
 #include "zql/schedule/Function.h"
 
 #include <cstdint>
@@ -11,17 +11,6 @@
 #include <vector>
 
 namespace gametest {
-
-// A mixer that is never there, so tests leave the machine's volume alone.
-class NoMixer final : public kit::SystemMixer {
-public:
-    bool Open() override { return false; }
-    bool IsOpen() const override { return false; }
-    bool FindVolume(std::int64_t&, std::int64_t&) override { return false; }
-    bool GetVolume(std::int64_t&) override { return false; }
-    bool SetVolume(std::int64_t) override { return false; }
-    void Close() override {}
-};
 
 // One scene task: on each update it draws its scene number into the frame's first pixel,
 // after `frames` updates names `next` and ends, and then calls `onUpdate` (update index from

@@ -15,7 +15,6 @@
 #include "source/stage/StageConstants.h"
 #include "source/stage/View.h"
 #include "source/task/StageSelectGlobals.h"
-#include "source/task/StoryStart.h"
 #include "tests/game/scene/SceneStepper.h"
 #include "tests/stage/support/MapBuilder.h"
 #include "tools/mapsource/MapSource.h"
@@ -34,16 +33,7 @@ MapBuilder Stage() {
         .Cell(Layer::Object, 2, 9, 11);
 }
 
-class EnemyScene : public SceneTest {
-protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        NextScene = SceneMain;
-        StoryMode = 1;
-        LessonMode = 0;
-        SetStoryStarter({});
-    }
-};
+using EnemyScene = StoryStageTest;
 
 TEST_F(EnemyScene, NeletWalkingIntoSorvinClearsTheStage) {
     Stage().Cell(Layer::Object, 10, 9, 44).Write("data/mainmap/1-1.bin");

@@ -30,20 +30,7 @@ MapBuilder Stage(int columns = 16, int rows = 12) {
     return MapBuilder(columns, rows).Legend('N', 11).Legend('#', 2).Draw(Layer::Block, floor).Draw(Layer::Object, objects);
 }
 
-class SceneFlow : public SceneTest {
-protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        NextScene = SceneMain;
-        StoryMode = 1;
-        LessonMode = 0;
-        SetStoryStarter({});
-    }
-    void TearDown() override {
-        SetStoryStarter({});
-        SceneTest::TearDown();
-    }
-};
+using SceneFlow = StoryStageTest;
 
 TEST_F(SceneFlow, IntroPulsesUntilAClickAndPlayBeginsOnThe39thFrameAfterIt) {
     Stage().Cursor(100, 200).Write("data/mainmap/t.bin");

@@ -18,7 +18,9 @@
 #include "source/stage/GameWorld.h"
 #include "source/task/InputGlobals.h"
 #include "source/task/StageSelectGlobals.h"
+#include "source/task/StoryStart.h"
 #include "source/task/TaskSystem.h"
+#include "tests/game/NoMixer.h"
 #include "tools/audio/OggWriter.h"
 #include "tools/audio/Synth.h"
 #include "tools/image/LagWriter.h"
@@ -28,17 +30,6 @@
 namespace scenetest {
 
 namespace {
-
-// Tests leave the machine's volume alone.
-class NoMixer final : public kit::SystemMixer {
-public:
-    bool Open() override { return false; }
-    bool IsOpen() const override { return false; }
-    bool FindVolume(std::int64_t&, std::int64_t&) override { return false; }
-    bool GetVolume(std::int64_t&) override { return false; }
-    bool SetVolume(std::int64_t) override { return false; }
-    void Close() override {}
-};
 
 struct SheetName {
     const char* file;
@@ -163,6 +154,19 @@ void SceneTest::TearDown() {
     std::filesystem::remove_all(dir_);
 }
 
+void StoryStageTest::SetUp() {
+    SceneTest::SetUp();
+    NextScene = SceneMain;
+    StoryMode = 1;
+    LessonMode = 0;
+    SetStoryStarter({});
+}
+
+void StoryStageTest::TearDown() {
+    SetStoryStarter({});
+    SceneTest::TearDown();
+}
+
 std::string SheetEntry(const kit::LoggedQuad& quad) {
     const std::size_t open = quad.sheet.rfind('[');
     if (open == std::string::npos || quad.sheet.empty() || quad.sheet.back() != ']') return {};
@@ -173,7 +177,7 @@ SceneStepper::SceneStepper(const std::string& mapPath) {
     kit::ResetCore();
     kit::headless::Install(kit::headless::Settings{});
     kit::EnableDrawLog(true);
-    SetSystemMixer(std::make_unique<NoMixer>());
+    SetSystemMixer(std::make_unique<gametest::NoMixer>());
     EXPECT_TRUE(GameInit());
     EXPECT_TRUE(Kit::Start());
     Kit3D::Set2DView(1, 320.0f, 240.0f, 100.0f);

@@ -121,6 +121,14 @@ private:
     std::filesystem::path dir_;
 };
 
+// A scene test of a story stage: the in-stage scene comes next, in story mode, and no story
+// scene is started for it.
+class StoryStageTest : public SceneTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // The entry name in a logged quad's sheet ("data/texture/nelet.lag[nelet]" gives "nelet").
 std::string SheetEntry(const kit::LoggedQuad& quad);
 
