@@ -155,7 +155,7 @@ TEST(GameProgram, OpensItsWindowAndEndsWhenItIsClosed) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
+    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self,
                                    "--gtest_filter=GameProgram.WindowUnderXvfb"},
                                   {{"SORNEL_E2E_UNDER_XVFB", "1"}});
     const auto status = e2e::Wait(inner, 180s);

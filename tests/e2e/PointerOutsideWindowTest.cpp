@@ -24,7 +24,7 @@ TEST(PointerOutsideWindow, ReadsTheRealPosition) {
         GTEST_SKIP() << "Xvfb is not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // SDL's run-time libraries leave allocations that LeakSanitizer cannot attribute.
-    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
+    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self,
                                    "--gtest_filter=PointerOutsideWindow.UnderXvfb"},
                                   {{"SORNEL_E2E_UNDER_XVFB", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     const auto status = e2e::Wait(inner, 120s);

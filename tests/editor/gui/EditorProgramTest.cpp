@@ -188,7 +188,7 @@ TEST(EditorProgram, UnderXvfb) {
                     "command -v import >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self,
+    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1280x1024x24", self,
                                    "--gtest_filter=EditorSession*"},
                                   {{"SORNEL_EDITOR_UNDER_XVFB", "1"}});
     const auto status = e2e::Wait(inner, 240s);
