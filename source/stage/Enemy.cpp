@@ -43,9 +43,15 @@ bool CEnemyBASE::AtMapEdge(float rightInset) const {
 }
 
 void CEnemyBASE::FinishWalk() {
+    SettleWalk(10, 1.0f);
+    x = nextX;
+    y = nextY;
+}
+
+void CEnemyBASE::SettleWalk(int turnPause, float fallSpeed) {
     if (blocked) {
         nextX = x;
-        counter = 10;
+        counter = turnPause;
         if (direction == 6 || direction == 4) TurnAround();
     }
     if (!landed && moveState != 2) {
@@ -59,15 +65,13 @@ void CEnemyBASE::FinishWalk() {
     }
     if (moveState == 2) {
         nextX = x;
-        vy = 1.0f;
+        vy = fallSpeed;
     }
     if (landed && moveState != 0) {
         vy = 0.0f;
         moveState = 0;
         counter = 0;
     }
-    x = nextX;
-    y = nextY;
 }
 
 void CEnemyBASE::TurnAround() {

@@ -70,6 +70,9 @@ protected:
     bool AtMapEdge(float rightInset = 0.0f) const;
     // The turn at a wall or edge, the ledge hover and the fall, then the move itself.
     void FinishWalk();
+    // FinishWalk without the move: after a turn the walker pauses `turnPause` frames, and it
+    // falls at `fallSpeed` pixels a frame.
+    void SettleWalk(int turnPause, float fallSpeed);
     // What touching Nelet does to a walker of this class during the walk; nothing by default.
     virtual void TouchNelet() {}
 

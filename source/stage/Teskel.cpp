@@ -90,29 +90,7 @@ void CTeskel::Collide() {
 }
 
 void CTeskel::Finish() {
-    if (blocked) {
-        nextX = x;
-        counter = 0;  // it turns at once, without a pause
-        if (direction == 6 || direction == 4) TurnAround();
-    }
-    if (!landed && moveState != 2) {
-        x = nextX;
-        if (moveState == 3 && counter == 0) {
-            moveState = 2;
-        } else {
-            moveState = 3;
-            counter = 1;
-        }
-    }
-    if (moveState == 2) {
-        nextX = x;
-        vy = vSpeed;
-    }
-    if (landed && moveState != 0) {
-        vy = 0.0f;
-        moveState = 0;
-        counter = 0;
-    }
+    SettleWalk(0, vSpeed);  // it turns at once, without a pause
     if (!moved) {  // an elevator carries it
         vy = 0.0f;
         moveState = counter = 0;
