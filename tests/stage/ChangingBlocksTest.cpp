@@ -68,12 +68,6 @@ protected:
     }
     void Release() { Mouse(0, 0, false); }
 
-    int Sounds(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
     stagetest::RecordingCanvas canvas;
 };
 
@@ -88,12 +82,12 @@ TEST_F(BlockTest, HoldingTheButtonOverAClickBlockTogglesItOnce) {
         block.Update();
     }
     EXPECT_EQ(block.state, 1);
-    EXPECT_EQ(Sounds(SoundId::BlockClick), 1);
+    EXPECT_EQ(SoundCount(SoundId::BlockClick), 1);
     Release();
     block.Update();
     ClickAndUpdate(block, 220, 140);
     EXPECT_EQ(block.state, 0) << "a new click switches it off again";
-    EXPECT_EQ(Sounds(SoundId::BlockClick), 2);
+    EXPECT_EQ(SoundCount(SoundId::BlockClick), 2);
 }
 
 TEST_F(BlockTest, AClickOnTheEdgeSharedByTwoBlocksTogglesBoth) {
@@ -107,7 +101,7 @@ TEST_F(BlockTest, AClickOnTheEdgeSharedByTwoBlocksTogglesBoth) {
     right.Update();
     EXPECT_EQ(left.state, 1);
     EXPECT_EQ(right.state, 0);
-    EXPECT_EQ(Sounds(SoundId::BlockClick), 2);
+    EXPECT_EQ(SoundCount(SoundId::BlockClick), 2);
 }
 
 TEST_F(BlockTest, AClickBlockWaitsOutItsHoldOffAndNeedsNeletInControl) {
@@ -148,7 +142,7 @@ TEST_F(BlockTest, AnOffBlockCannotBeSwitchedOnWhileNeletOrAnEnemyIsInIt) {
         if (c.enemyKind) GameWorld::Add(std::make_unique<ProbeEnemy>(c.enemyKind, 200.0f, 200.0f));
         ClickAndUpdate(block, 220, 220);
         EXPECT_EQ(block.state, c.switchesOn ? 1 : 0) << c.name;
-        EXPECT_EQ(Sounds(SoundId::BlockClick), c.switchesOn ? 1 : 0) << c.name;
+        EXPECT_EQ(SoundCount(SoundId::BlockClick), c.switchesOn ? 1 : 0) << c.name;
     }
 }
 
@@ -189,7 +183,7 @@ TEST_F(BlockTest, AStandingBlockGoesOnFromAnywhereButOffOnlyUnderNeletOutsideASp
         Release();
         ClickAndUpdate(block, 220, 220);
         EXPECT_EQ(block.state, c.switchesOff ? 0 : 1) << c.name;
-        EXPECT_EQ(Sounds(SoundId::BlockClick), c.switchesOff ? 2 : 1) << c.name;
+        EXPECT_EQ(SoundCount(SoundId::BlockClick), c.switchesOff ? 2 : 1) << c.name;
     }
 }
 
@@ -253,12 +247,12 @@ TEST_F(BlockTest, AClickedTimedBlockRunsOneHundredFiftyFramesAndAClickWhileOnCha
     ClickAndUpdate(block, 100, 100);
     EXPECT_EQ(block.state, 1);
     EXPECT_EQ(block.phase, 150);
-    EXPECT_EQ(Sounds(SoundId::BlockClick), 1);
+    EXPECT_EQ(SoundCount(SoundId::BlockClick), 1);
     Release();
     for (int frame = 1; frame < 100; ++frame) block.Update();
     ClickAndUpdate(block, 100, 100);  // the 100th Update after the click
     EXPECT_EQ(block.phase, 50) << "neither restarted nor cut short";
-    EXPECT_EQ(Sounds(SoundId::BlockClick), 1);
+    EXPECT_EQ(SoundCount(SoundId::BlockClick), 1);
     Release();
     for (int frame = 101; frame < 150; ++frame) block.Update();
     EXPECT_EQ(block.state, 1);
@@ -272,7 +266,7 @@ TEST_F(BlockTest, AClickInTheFrameATimedBlockRunsOutStartsItAgain) {
     ClickAndUpdate(block, 20, 20);
     EXPECT_EQ(block.state, 1);
     EXPECT_EQ(block.phase, 150);
-    EXPECT_EQ(Sounds(SoundId::BlockClick), 1);
+    EXPECT_EQ(SoundCount(SoundId::BlockClick), 1);
 }
 
 TEST_F(BlockTest, ATimedBlockWaitsOutItsHoldOff) {
@@ -421,13 +415,13 @@ TEST_F(BlockTest, ABreakableBlockBreaksOnTheFirstClickAndTheSecondIsSilent) {
     ClickAndUpdate(block, 130, 210);
     EXPECT_EQ(block.state, 0);
     EXPECT_EQ(block.breakAnim, 2);
-    EXPECT_EQ(Sounds(SoundId::Break), 1);
+    EXPECT_EQ(SoundCount(SoundId::Break), 1);
     Release();
     block.Update();
     ClickAndUpdate(block, 130, 210);
     EXPECT_EQ(block.state, 0);
     EXPECT_EQ(block.breakAnim, 4);
-    EXPECT_EQ(Sounds(SoundId::Break), 1);
+    EXPECT_EQ(SoundCount(SoundId::Break), 1);
 
     auto& large = Block<CKowareBlockB>(0, 400.0f, 200.0f);
     ClickAndUpdate(large, 410, 210);
@@ -492,7 +486,7 @@ TEST_F(BlockTest, ACrumblingBlockStaysWhileSorvinStandsOnItAndFallsTheFrameAfter
     block.Update();
     EXPECT_EQ(block.state, 0);
     EXPECT_EQ(block.crumble, 2);
-    EXPECT_EQ(Sounds(SoundId::Crumble), 1);
+    EXPECT_EQ(SoundCount(SoundId::Crumble), 1);
 }
 
 TEST_F(BlockTest, ASorvinThatIsDyingOrGoneHoldsNoCrumblingBlockUp) {
@@ -517,7 +511,7 @@ TEST_F(BlockTest, AnIdleCrumblingBlockIgnoresWhoStandsOnIt) {
     block.Update();
     EXPECT_EQ(block.state, 1);
     EXPECT_EQ(block.crumble, 0);
-    EXPECT_EQ(Sounds(SoundId::Crumble), 0);
+    EXPECT_EQ(SoundCount(SoundId::Crumble), 0);
 }
 
 TEST_F(BlockTest, FallenCrumblingBlocksSinkThroughTheirPiecesAndVanish) {

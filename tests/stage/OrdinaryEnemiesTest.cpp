@@ -29,13 +29,6 @@ protected:
         EXPECT_NE(e, nullptr);
         return *e;
     }
-
-
-    int Plays(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
 };
 
 // A floor of small blocks along row 11 (top at y 440); Nelet starts at column 12 of row 9.
@@ -92,7 +85,7 @@ TEST_F(OrdinaryEnemies, WalkersAndFairiesThatRunIntoNeletKillHerAndTurnAway) {
         while (Nelet().dead == 0 && frames++ < 400) e.Update();
         ASSERT_EQ(Nelet().dead, 1);
         EXPECT_EQ(Nelet().counter, 0);
-        EXPECT_EQ(Plays(SoundId::Death), 1);
+        EXPECT_EQ(SoundCount(SoundId::Death), 1);
         EXPECT_EQ(e.blocked, 1);
         EXPECT_EQ(e.direction, code == 71 ? 6 : 4) << "a walker turns at once; a fairy turns after its hover";
         EXPECT_EQ(e.counter, code == 71 ? 60 : 10);
@@ -128,7 +121,7 @@ TEST_F(OrdinaryEnemies, AWalkingMushroomThatReachesNeletChangesHerSizeOnlyWhenIt
         EXPECT_EQ(p.nextY, p.y);
         EXPECT_EQ(scene.Calls("PlaySe").size(), c.sound ? 1u : 0u);
         if (c.sound) {
-            EXPECT_EQ(Plays(c.sound), 1);
+            EXPECT_EQ(SoundCount(c.sound), 1);
         }
         EXPECT_EQ(p.dead, 0);
     }
@@ -155,7 +148,7 @@ TEST_F(OrdinaryEnemies, APoisonMistCatchesTheDollWhereTheirBoxesMeet) {
         CPlayer& p = Nelet();
         EXPECT_EQ(p.dollCaught, c.caught ? 1 : 0);
         EXPECT_EQ(p.control, c.caught ? 0 : 1);
-        EXPECT_EQ(Plays(SoundId::Death), c.caught ? 1 : 0);
+        EXPECT_EQ(SoundCount(SoundId::Death), c.caught ? 1 : 0);
         EXPECT_EQ(p.dead, 0) << "the mist is harmless to Nelet herself";
     }
 }

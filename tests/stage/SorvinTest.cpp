@@ -43,12 +43,6 @@ protected:
         for (const auto& enemy : GameWorld::enemies) enemy->Update();
         for (const auto& object : GameWorld::objects) object->Update();
     }
-
-    int Plays(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
 };
 
 // Small blocks along row 11 (top at y 440), '.' leaving a hole.
@@ -86,7 +80,7 @@ TEST_F(SorvinTest, ASpringLaunchDipsTenPixelsRises170InEightyFiveFramesThenLooks
         while (!s.spring && frames++ < 400) StepBodies();
         ASSERT_EQ(s.spring, 1);
         EXPECT_EQ(s.x, 320.0f) << "he stands on the spring's middle";
-        EXPECT_EQ(Plays(SoundId::SpringLaunch), 1);
+        EXPECT_EQ(SoundCount(SoundId::SpringLaunch), 1);
         EXPECT_EQ(spring.signals, (std::vector<int>{SignalCode::Press, SignalCode::SpringPressed}));
 
         std::vector<float> ys;
@@ -98,12 +92,12 @@ TEST_F(SorvinTest, ASpringLaunchDipsTenPixelsRises170InEightyFiveFramesThenLooks
         EXPECT_EQ(ys[9], 370.0f);
         EXPECT_EQ(ys[94], 200.0f);
         for (int i = 0; i < 10; ++i) EXPECT_EQ(ys[std::size_t(i)], 361.0f + float(i));
-        EXPECT_EQ(Plays(SoundId::Fall), 0);
+        EXPECT_EQ(SoundCount(SoundId::Fall), 0);
         StepBodies();  // the frame that looks for ground
         EXPECT_EQ(s.spring, 0);
         EXPECT_EQ(s.y, 200.0f);
         EXPECT_EQ(s.moveState, c.ledgeAtTheTop ? 0 : 2);
-        EXPECT_EQ(Plays(SoundId::Fall), c.ledgeAtTheTop ? 0 : 1);
+        EXPECT_EQ(SoundCount(SoundId::Fall), c.ledgeAtTheTop ? 0 : 1);
     }
 }
 
@@ -113,7 +107,7 @@ TEST_F(SorvinTest, AnUpwardNeedleMakesHimHopFallAndVanishAfter141FramesAndHeCann
     int frames = 0;
     while (s.dying == 0 && frames++ < 400) StepBodies();
     ASSERT_EQ(s.dying, 1);
-    EXPECT_EQ(Plays(SoundId::Death), 1);
+    EXPECT_EQ(SoundCount(SoundId::Death), 1);
     const float x = s.x;
     std::vector<float> ys{s.y};
     while (s.active && ys.size() < 300) {
@@ -179,7 +173,7 @@ TEST_F(SorvinTest, MeetingNeletEndsTheStageAndHeTurnsToFaceHer) {
             EXPECT_EQ(s.x - before, c.jump);
         }
         EXPECT_EQ(scene.Calls("StopSe"), (std::vector<stagetest::RecordingServices::Call>{{"StopSe", 0.0f}}));
-        EXPECT_EQ(Plays(SoundId::Clear), 1);
+        EXPECT_EQ(SoundCount(SoundId::Clear), 1);
     }
 }
 
