@@ -145,13 +145,15 @@ bool CentreStripMeets(const CPlayer& p, const CBase_Object& o, const HitRect& fe
     return Meets(strip, VerticalLine(o.x + 20.0f, o.y, o.y + float(o.height)));
 }
 
-void LaunchFromSpring(CPlayer& p, CBase_Object& spring) {
+// Nelet or Sorvin on a spring: it stands on the spring's column with its jump pending.
+template <class Body>
+void LaunchFromSpring(Body& body, CBase_Object& spring) {
     Scene().PlaySe(SoundId::SpringLaunch);
-    p.spring = 1;
-    p.counter = 0;
-    p.moveState = 4;
-    p.nextX = p.x = spring.x;
-    p.y = p.nextY;
+    body.spring = 1;
+    body.counter = 0;
+    body.moveState = 4;
+    body.nextX = body.x = spring.x;
+    body.y = body.nextY;
     spring.Signal(SignalCode::Press);
 }
 
@@ -309,13 +311,7 @@ void SorvinOnNeedle(CEnemyBASE& sorvin) {
 }
 
 void LaunchSorvin(CEnemyBASE& sorvin, CBase_Object& spring) {
-    Scene().PlaySe(SoundId::SpringLaunch);
-    sorvin.counter = 0;
-    sorvin.spring = 1;
-    sorvin.moveState = 4;
-    sorvin.nextX = sorvin.x = spring.x;
-    sorvin.y = sorvin.nextY;
-    spring.Signal(SignalCode::Press);
+    LaunchFromSpring(sorvin, spring);
     spring.Signal(SignalCode::SpringPressed);
 }
 
