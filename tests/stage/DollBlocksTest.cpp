@@ -49,6 +49,16 @@ protected:
         for (const auto& object : GameWorld::objects) object->Update();
     }
 
+    // A world of one 80-pixel block, its screen box from (200, 200) to (280, 280), and no calls
+    // yet; the cursor moves from `from` to `to` and every object updates.
+    void MovePastOneBlock(Point from, Point to) {
+        GameWorld::ClearBodies();
+        scene.calls.clear();
+        Block<CTassikBlockB>(200.0f, 200.0f);
+        Move(from, to);
+        UpdateAll();
+    }
+
     std::vector<stagetest::RecordingServices::Call> Warps() const { return scene.Calls("WarpMouse"); }
 };
 
@@ -78,11 +88,7 @@ TEST_F(DollBlocks, APathIntoABlockStopsOnePixelShortOfWhereItEntersAndCollapsesT
         {"vertical, on the line of its left edge", {200, 100}, {200, 400}, true, {199, 199}},
     };
     for (const Case& c : cases) {
-        GameWorld::ClearBodies();
-        scene.calls.clear();
-        Block<CTassikBlockB>(200.0f, 200.0f);
-        Move(c.from, c.to);
-        UpdateAll();
+        MovePastOneBlock(c.from, c.to);
         const auto warps = Warps();
         if (!c.stops) {
             EXPECT_TRUE(warps.empty()) << c.name;
@@ -157,11 +163,7 @@ TEST_F(DollBlocks, ThreeOrFourEdgesMetAtOnceStopAtTheOneNearestTheStart) {
         {"rightward along its bottom edge", {100, 280}, {400, 280}, {199, 279}},
     };
     for (const Case& c : cases) {
-        GameWorld::ClearBodies();
-        scene.calls.clear();
-        Block<CTassikBlockB>(200.0f, 200.0f);
-        Move(c.from, c.to);
-        UpdateAll();
+        MovePastOneBlock(c.from, c.to);
         ASSERT_EQ(Warps().size(), 1u) << c.name;
         EXPECT_FLOAT_EQ(Warps()[0].a, c.at.x) << c.name;
         EXPECT_FLOAT_EQ(Warps()[0].b, c.at.y) << c.name;
