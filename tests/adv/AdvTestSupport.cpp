@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 namespace advtest {
 
@@ -43,11 +42,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 void AdvTest::SetUp() {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "sornel-adv-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
+    root_ = folder_.Enter("sornel-adv");
     InitPackSlots();
     // The game's lookup folders, without their archives.
     const char* folders[] = {"data", "data\\map", "data\\font", "data\\texture2", "data\\sound", "data\\script",
@@ -65,8 +60,7 @@ void AdvTest::TearDown() {
     if (HasFailure()) std::fputs((traces_ + rest).c_str(), stderr);
     kit::SetTraceEnabled(false);
     Kit::End();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(root_);
+    folder_.Leave();
 }
 
 std::string AdvTest::Traces() {

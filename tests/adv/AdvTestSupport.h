@@ -3,6 +3,7 @@
 // on the headless kit, with hosts whose scripts can report through `note(string)`.
 
 #include "source/adv/ScriptLoader.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ protected:
     // Trace lines written since the test began (tracing is on in every test).
     std::string Traces();
 
+    testsupport::ScratchFolder folder_;
     std::filesystem::path root_;
-    std::filesystem::path previous_;
     std::string traces_;
 };
 

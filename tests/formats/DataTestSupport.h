@@ -3,6 +3,7 @@
 // temporary folder made current (every test case runs as its own process).
 
 #include "formats/PackSlots.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 inline std::vector<std::uint8_t> Bytes(std::string_view text) {
@@ -36,21 +36,16 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view text) 
 class InTempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "sornel-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_);
+        root_ = folder_.Enter("sornel-data");
         InitPackSlots();
     }
     void TearDown() override {
         InitPackSlots();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
+        folder_.Leave();
     }
 
+    testsupport::ScratchFolder folder_;
     std::filesystem::path root_;
-    std::filesystem::path previous_;
 };
 
 #include "tools/pack/PackWriter.h"

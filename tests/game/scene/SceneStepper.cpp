@@ -1,7 +1,6 @@
 #include "tests/game/scene/SceneStepper.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,22 +136,11 @@ void StageAssets::WriteFullSize(bool bodiesClear) {
 }
 
 void SceneTest::SetUp() {
-    previousDir_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("scene_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    folder_.Enter("scene");
     StageAssets::Write();
 }
 
-void SceneTest::TearDown() {
-    std::filesystem::current_path(previousDir_);
-    std::filesystem::remove_all(dir_);
-}
+void SceneTest::TearDown() { folder_.Leave(); }
 
 void StoryStageTest::SetUp() {
     SceneTest::SetUp();

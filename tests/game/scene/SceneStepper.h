@@ -23,6 +23,7 @@
 #include "kit/render/DrawLog.h"
 #include "source/stage/Player.h"
 #include "source/task/TaskMain.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace scenetest {
 
@@ -117,8 +118,7 @@ protected:
     void TearDown() override;
 
 private:
-    std::filesystem::path previousDir_;
-    std::filesystem::path dir_;
+    testsupport::ScratchFolder folder_;
 };
 
 // A scene test of a story stage: the in-stage scene comes next, in story mode, and no story

@@ -1,7 +1,5 @@
 #include "tests/stage/support/StageFixture.h"
 
-#include <unistd.h>
-
 #include "source/stage/Map.h"
 #include "source/stage/View.h"
 
@@ -15,13 +13,7 @@ std::vector<RecordingServices::Call> RecordingServices::Calls(const std::string&
 }
 
 void StageTest::SetUp() {
-    previousDir_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("sornel_stage_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    folder_.Enter("sornel_stage");
     StageServices::Attach(&scene);
     GameWorld::ClearBodies();
     GameWorld::player.reset();
@@ -34,8 +26,7 @@ void StageTest::TearDown() {
     GameWorld::ClearBodies();
     GameWorld::player.reset();
     CurrentStage::map.reset();
-    std::filesystem::current_path(previousDir_);
-    std::filesystem::remove_all(dir_);
+    folder_.Leave();
 }
 
 void StageTest::LoadStage(const std::string& path) {

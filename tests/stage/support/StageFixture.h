@@ -13,6 +13,7 @@
 #include "source/stage/GameWorld.h"
 #include "source/stage/MapObject.h"
 #include "source/stage/StageServices.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/stage/support/MapBuilder.h"
 #include "tests/stage/support/StageStepper.h"
 
@@ -63,8 +64,7 @@ protected:
     RecordingServices scene;
 
 private:
-    std::filesystem::path previousDir_;
-    std::filesystem::path dir_;
+    testsupport::ScratchFolder folder_;
 };
 
 // A whole stage run frame by frame by `stepper`.
