@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "SoundFixtures.h"
 #include "kit/Headless.h"
@@ -15,6 +14,7 @@
 #include "kit/sound/KitSound.h"
 #include "kit/sound/SoundSystem.h"
 #include "formats/PackSlots.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/pack/PackWriter.h"
 
 namespace {
@@ -32,10 +32,7 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 class KitSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "sornel-sound-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::current_path(root_);
+        folder_.Enter("sornel-sound");
         InitPackSlots();
 
         half_ = audio::EncodeOgg(soundtest::Distinct(0.5));
@@ -56,15 +53,14 @@ protected:
     void TearDown() override {
         kit::sound::Shutdown();
         ReleasePackSlots();
-        fs::current_path(fs::path(::testing::TempDir()));
-        fs::remove_all(root_);
+        folder_.Leave();
     }
 
     static void Frames(int count, int rate = 60) {
         for (int i = 0; i < count; ++i) kit::sound::AdvanceClock(1.0 / rate);
     }
 
-    fs::path root_;
+    testsupport::ScratchFolder folder_;
     std::vector<uint8_t> half_, other_;
 };
 
