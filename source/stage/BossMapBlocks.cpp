@@ -23,12 +23,7 @@ void KnockOutGorvy(CEnemyBASE& boss) {
     scene.PlaySe(SoundId::Clear);
     scene.StopSe(SoundId::Music);
     scene.ComputeBossScore();
-    if (CPlayer* p = GameWorld::player.get()) {
-        p->bossKO = 1;
-        p->counter = 0;
-        p->moveState = 0;
-        p->landed = 0;
-    }
+    if (CPlayer* p = GameWorld::player.get()) p->BeginBossKnockOut();
 }
 
 }  // namespace

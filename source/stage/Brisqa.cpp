@@ -60,9 +60,7 @@ void CBrisqa::Update() {
         scene.PlaySe(SoundId::BrisqaBeaten);
         scene.StopSe(SoundId::Music);
         LeavePlay();
-        CPlayer& p = *GameWorld::player;
-        p.bossKO = 1;
-        p.counter = p.moveState = p.landed = 0;
+        GameWorld::player->BeginBossKnockOut();
         scene.ComputeBossScore();
         return;
     }

@@ -295,12 +295,8 @@ void BeatTeskel(CEnemyBASE& teskel, CBase_Object& creature) {
     Scene().PlaySe(SoundId::Clear);
     Scene().StopSe(SoundId::Music);
     creature.Signal(SignalCode::Press);
-    if (CPlayer* p = GameWorld::player.get()) {
-        p->bossKO = 1;
-        p->counter = 150;
-        p->moveState = 0;
-        p->landed = 0;
-    }
+    // Teskel's knock-out starts 150 frames into its count, unlike the other bosses'.
+    if (CPlayer* p = GameWorld::player.get()) p->BeginBossKnockOut(150);
     Scene().ComputeBossScore();
 }
 

@@ -2,6 +2,8 @@
 
 #include "source/stage/Collision.h"
 #include "source/stage/GameWorld.h"
+#include "source/stage/StageConstants.h"
+#include "source/stage/StageServices.h"
 #include "source/stage/View.h"
 
 void CEnemyBASE::WalkStep() {
@@ -83,4 +85,14 @@ void CEnemyBASE::TurnAround() {
         facing = 0;
     }
     vx = WalkVelocity();
+}
+
+void CEnemyBASE::KnockOutBoss() {
+    StageServices& scene = StageServices::Current();
+    scene.PlaySe(SoundId::Clear);
+    scene.StopSe(SoundId::Music);
+    dying = blocked = 1;
+    landed = counter = hp = animCounter = 0;
+    scene.ComputeBossScore();
+    if (CPlayer* p = GameWorld::player.get()) p->BeginBossKnockOut();
 }

@@ -81,6 +81,10 @@ protected:
     // Swaps walking right and left, speed included.
     void TurnAround();
 
+    // A boss that falls beaten (Gorvy, Yarrik): the clear sound over stopped music, it stops
+    // still, the boss score is counted and Nelet begins the knock-out.
+    void KnockOutBoss();
+
     // Position and proposed position.
     void Place(double atX, double atY) {
         x = nextX = static_cast<float>(atX);

@@ -311,9 +311,7 @@ bool COfuda::HitFennil() {
             scene.StopSe(SoundId::Music);
             boss.Defeated();
             scene.ComputeBossScore();
-            CPlayer& p = *GameWorld::player;
-            p.bossKO = 1;
-            p.counter = p.moveState = p.landed = 0;
+            GameWorld::player->BeginBossKnockOut();
         } else {
             boss.OnHit();
         }

@@ -71,16 +71,9 @@ void CGorvy::Fall() {
 }
 
 void CGorvy::KnockOut() {
-    StageServices& scene = StageServices::Current();
-    scene.PlaySe(SoundId::Clear);
-    scene.StopSe(SoundId::Music);
-    dying = blocked = 1;
-    landed = counter = hp = animCounter = 0;
-    scene.ComputeBossScore();
-    CPlayer& p = *GameWorld::player;
-    p.bossKO = 1;
-    p.walking = 1;
-    p.counter = p.moveState = p.landed = 0;
+    KnockOutBoss();
+    // Gorvy's knock-out, unlike Yarrik's, also sets Nelet walking.
+    if (GameWorld::player) GameWorld::player->walking = 1;
 }
 
 void CGorvy::Draw() {

@@ -107,6 +107,13 @@ void CPlayer::TurnAround() {
     }
 }
 
+void CPlayer::BeginBossKnockOut(int startCounter) {
+    bossKO = 1;
+    counter = startCounter;
+    moveState = 0;
+    landed = 0;
+}
+
 void CPlayer::Die() {
     counter = 0;
     dead = 1;
@@ -206,10 +213,7 @@ void ApplyEnemyContact(CPlayer& p, CEnemyBASE& e) {
                     e.blocked = 1;
                     e.landed = 0;
                     e.counter = 0;
-                    p.bossKO = 1;
-                    p.counter = 0;
-                    p.moveState = 0;
-                    p.landed = 0;
+                    p.BeginBossKnockOut();
                 } else {
                     Scene().PlaySe(SoundId::Stomp);
                     e.landed = 0;

@@ -74,6 +74,9 @@ struct CPlayer {
     void TurnAround();
     // Ends the try by time, a fall or a deadly contact (sound 2).
     void Die();
+    // A boss is beaten: her knock-out begins from the ground move state, not landed, its
+    // frame count at `startCounter`.
+    void BeginBossKnockOut(int startCounter = 0);
     // The horizontal speed of her walking direction.
     float WalkVelocity() const { return direction == 6 ? walkSpeed : -walkSpeed; }
     // Small again or tall again, moving her so that her feet stay where they were.

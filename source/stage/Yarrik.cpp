@@ -70,7 +70,7 @@ void CYarrik::Update() {
         HitResult::CollideEnemyObject(*this, object);
         if (HitResult::landed != 2) continue;
         if (object.kind == ObjectKind::SorvinNeedle) {
-            KnockOut();
+            KnockOutBoss();
             return;
         }
         landed = 1;
@@ -92,21 +92,6 @@ void CYarrik::Update() {
         }
     }
     y = nextY;
-}
-
-void CYarrik::KnockOut() {
-    StageServices& scene = StageServices::Current();
-    scene.PlaySe(SoundId::Clear);
-    scene.StopSe(SoundId::Music);
-    dying = blocked = 1;
-    landed = counter = hp = animCounter = 0;
-    scene.ComputeBossScore();
-    if (CPlayer* p = GameWorld::player.get()) {
-        p->bossKO = 1;
-        p->counter = 0;
-        p->moveState = 0;
-        p->landed = 0;
-    }
 }
 
 void CYarrik::Draw() {

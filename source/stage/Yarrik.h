@@ -20,5 +20,4 @@ public:
 private:
     // The 7-frame step of the fall and sinking pictures.
     void Animate();
-    void KnockOut();
 };
