@@ -36,13 +36,9 @@ MapBuilder Room(const std::string& floor = kFloor) {
     return map;
 }
 
-class BossMapBlocks : public stagetest::StageTest {
+class BossMapBlocks : public stagetest::PlayTest {
 protected:
-    void Play(const MapBuilder& map) {
-        LoadStage(map.Write("data/bossmap/test.bin"));
-        scene.calls.clear();
-        stepper = stagetest::StageStepper();
-    }
+    void Play(const MapBuilder& map) { PlayTest::Play(map, "data/bossmap/test.bin"); }
 
     // A boss stand-in far from Nelet's way: it has no behaviour of its own.
     ProbeEnemy& Boss(int kind, int hp) {
@@ -50,15 +46,6 @@ protected:
         boss.hp = hp;
         return boss;
     }
-
-    int Count(const std::string& what, int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls(what)) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-    stagetest::StageStepper stepper;
 };
 
 // Two crystals of one colour: the first removes every block of that colour and hurts the boss;
@@ -84,13 +71,13 @@ TEST_F(BossMapBlocks, EachCrystalHurtsTheBossOnceAndClearsItsColour) {
     EXPECT_EQ(blocks[2]->state, 1);
     EXPECT_EQ(gorvy.hp, 3);
     EXPECT_EQ(crystals[1]->state, 1);
-    EXPECT_EQ(Count("PlaySe", SoundId::CrystalTouched), 1);
+    EXPECT_EQ(SoundCount(SoundId::CrystalTouched), 1);
 
     ASSERT_GT(stepper.RunUntil([&] { return crystals[1]->state == 0; }, 300), 0);
     EXPECT_EQ(gorvy.hp, 2);
     EXPECT_EQ(blocks[2]->state, 1);
     EXPECT_EQ(finalForm.hp, 4) << "the final form is not hurt by crystals";
-    EXPECT_EQ(Count("PlaySe", SoundId::CrystalTouched), 2);
+    EXPECT_EQ(SoundCount(SoundId::CrystalTouched), 2);
     EXPECT_EQ(Nelet().bossKO, 0);
     EXPECT_EQ(gorvy.dying, 0);
 }
@@ -109,8 +96,8 @@ TEST_F(BossMapBlocks, TheLastHitPointKnocksTheBossOutAndTheCrystalStillGoes) {
     EXPECT_EQ(gorvy.hp, 0);
     EXPECT_EQ(gorvy.dying, 1);
     EXPECT_EQ(gorvy.counter, 0);
-    EXPECT_EQ(Count("PlaySe", SoundId::Clear), 1);
-    EXPECT_EQ(Count("StopSe", SoundId::Music), 1);
+    EXPECT_EQ(SoundCount(SoundId::Clear), 1);
+    EXPECT_EQ(CallCount("StopSe", SoundId::Music), 1);
     EXPECT_EQ(scene.Calls("ComputeBossScore").size(), 1u);
     EXPECT_EQ(Nelet().counter, 0);
     EXPECT_EQ(Nelet().moveState, 0);
@@ -188,11 +175,11 @@ TEST_F(BossMapBlocks, AFennilSwitchActsOnceOnEveryActiveFennil) {
         EXPECT_EQ(fennil.blocked, c.wantBlocked);
         EXPECT_EQ(asleep.direction, 4);
         EXPECT_EQ(asleep.blocked, 0);
-        EXPECT_EQ(Count("PlaySe", SoundId::KovviThrows), 1);
+        EXPECT_EQ(SoundCount(SoundId::KovviThrows), 1);
 
         stepper.Run(60);
         EXPECT_EQ(fennil.direction, c.wantDirection) << "a spent switch does nothing more";
-        EXPECT_EQ(Count("PlaySe", SoundId::KovviThrows), 1);
+        EXPECT_EQ(SoundCount(SoundId::KovviThrows), 1);
     }
 }
 

@@ -36,26 +36,15 @@ MapBuilder Hall(const std::string& walls = "") {
     return map.Cell(Layer::Object, 1, 9, 11).Cell(Layer::Object, 14, 1, 60);
 }
 
-class Istrel : public stagetest::StageTest {
+class Istrel : public stagetest::PlayTest {
 protected:
     void Play(const MapBuilder& map, const std::string& knives) {
         stagetest::WriteTextFile(kKnifeFile, knives);
-        LoadStage(map.Write("data/bossmap/vek.bin"));
-        scene.calls.clear();
-        stepper = stagetest::StageStepper();
-        boss = EnemiesOf<CIstrel>().at(0);
+        PlayTest::Play(map, "data/bossmap/vek.bin");
+        boss = &stagetest::OnlyEnemyOf<CIstrel>();
         knives_ = EnemiesOf<CIstrelKnife>();
     }
 
-    int Count(const std::string& what, int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls(what)) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    CPlayer& Nelet() { return *GameWorld::player; }
-
-    stagetest::StageStepper stepper;
     CIstrel* boss = nullptr;
     std::vector<CIstrelKnife*> knives_;
 };
@@ -69,13 +58,13 @@ TEST_F(Istrel, TimeStopsOnThe361stUpdateAndRunsAgainOnThe531st) {
     const MouseFrame cursor{123, 45, false};
     stepper.Run(360, cursor);
     EXPECT_EQ(Nelet().control, 1);
-    EXPECT_EQ(Count("PlaySe", SoundId::TimeStop), 0);
+    EXPECT_EQ(SoundCount(SoundId::TimeStop), 0);
     EXPECT_EQ(knives_[0]->active, CIstrelKnife::kIdle);
 
     stepper.Step(cursor);  // the 361st
     EXPECT_EQ(Nelet().control, 0);
-    EXPECT_EQ(Count("PauseSe", SoundId::Music), 1);
-    EXPECT_EQ(Count("PlaySe", SoundId::TimeStop), 1);
+    EXPECT_EQ(CallCount("PauseSe", SoundId::Music), 1);
+    EXPECT_EQ(SoundCount(SoundId::TimeStop), 1);
     EXPECT_EQ(boss->storedCursorX, 123);
     EXPECT_EQ(boss->storedCursorY, 45);
     for (std::size_t i = 0; i < 10; ++i) {
@@ -94,21 +83,21 @@ TEST_F(Istrel, TimeStopsOnThe361stUpdateAndRunsAgainOnThe531st) {
     EXPECT_EQ(Nelet().control, 0);
     EXPECT_EQ(knives_[0]->y, 380.0f) << "frozen in place";
     EXPECT_EQ(Nelet().dead, 0) << "she passed the frozen knife unharmed";
-    EXPECT_EQ(Count("StopSe", SoundId::TimeStop), 0);
+    EXPECT_EQ(CallCount("StopSe", SoundId::TimeStop), 0);
 
     stepper.Step();  // the 531st
     EXPECT_EQ(Nelet().control, 1);
     EXPECT_EQ(boss->counter, 0);
-    EXPECT_EQ(Count("PauseSe", SoundId::Music), 2) << "the music resumes";
-    EXPECT_EQ(Count("StopSe", SoundId::TimeStop), 1);
-    EXPECT_EQ(Count("PlaySe", SoundId::KnivesFly), 1);
+    EXPECT_EQ(CallCount("PauseSe", SoundId::Music), 2) << "the music resumes";
+    EXPECT_EQ(CallCount("StopSe", SoundId::TimeStop), 1);
+    EXPECT_EQ(SoundCount(SoundId::KnivesFly), 1);
     for (CIstrelKnife* knife : knives_) EXPECT_EQ(knife->active, CIstrelKnife::kFlying);
     EXPECT_EQ(knives_[0]->y, 376.0f);
     EXPECT_EQ(knives_[1]->x, 556.0f);
 
     // The next stop comes 531 updates after the first.
     stepper.Run(530);
-    EXPECT_EQ(Count("PlaySe", SoundId::TimeStop), 2);
+    EXPECT_EQ(SoundCount(SoundId::TimeStop), 2);
 }
 
 // Nelet is shut in a pit under a knife's home: frozen, the knife does her no harm; flying, it

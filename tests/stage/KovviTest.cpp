@@ -32,19 +32,17 @@ MapBuilder Arena(int column = 12, int row = 9, const std::string& floor = "#####
     return map;
 }
 
-class Kovvi : public stagetest::StageTest {
+class Kovvi : public stagetest::PlayTest {
 protected:
     void Play(const MapBuilder& map) {
-        LoadStage(map.Write("data/bossmap/pellun.bin"));
-        scene.calls.clear();
-        stepper = stagetest::StageStepper();
-        boss = EnemiesOf<CKovvi>().at(0);
+        PlayTest::Play(map, "data/bossmap/pellun.bin");
+        boss = &stagetest::OnlyEnemyOf<CKovvi>();
         ice = EnemiesOf<CKovviIce>();
     }
 
     // Nelet falls onto the boss from 100 pixels above its top, clear of a held ice.
     void DropNeletOnBoss() {
-        CPlayer& p = *GameWorld::player;
+        CPlayer& p = Nelet();
         p.x = p.nextX = boss->x + 25.0f;
         p.y = p.nextY = boss->y - 100.0f;
         p.moveState = 2;
@@ -52,13 +50,6 @@ protected:
         p.counter = 0;
     }
 
-    int Sounds(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    stagetest::StageStepper stepper;
     CKovvi* boss = nullptr;
     std::vector<CKovviIce*> ice;
 };
@@ -69,7 +60,7 @@ TEST_F(Kovvi, ConjuresEvery300FramesAndThrowsAt250) {
     Play(Arena());
     ASSERT_EQ(ice.size(), 3u);
     stepper.Step();
-    EXPECT_EQ(Sounds(SoundId::KovviTakesIce), 1);
+    EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), 1);
     EXPECT_EQ(boss->landed, CKovvi::kAttackPeriod);
     EXPECT_EQ(ice[0]->active, 1);
     EXPECT_EQ(ice[0]->blocked, 1);
@@ -79,9 +70,9 @@ TEST_F(Kovvi, ConjuresEvery300FramesAndThrowsAt250) {
 
     stepper.Run(49);
     EXPECT_EQ(ice[0]->x, 460.0f) << "held beside the boss";
-    EXPECT_EQ(Sounds(SoundId::KovviThrows), 0);
+    EXPECT_EQ(SoundCount(SoundId::KovviThrows), 0);
     stepper.Step();  // frame 51: the timer reads 250
-    EXPECT_EQ(Sounds(SoundId::KovviThrows), 1);
+    EXPECT_EQ(SoundCount(SoundId::KovviThrows), 1);
     EXPECT_EQ(ice[0]->blocked, 0);
     EXPECT_EQ(ice[0]->x, 456.0f) << "it moves in the frame it is thrown";
     stepper.Step();
@@ -90,13 +81,13 @@ TEST_F(Kovvi, ConjuresEvery300FramesAndThrowsAt250) {
 
     stepper.Run(248);
     EXPECT_EQ(ice[0]->active, 0) << "it left the map on the left";
-    EXPECT_EQ(Sounds(SoundId::KovviTakesIce), 1);
+    EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), 1);
     stepper.Step();  // frame 301
-    EXPECT_EQ(Sounds(SoundId::KovviTakesIce), 2);
+    EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), 2);
     EXPECT_EQ(ice[0]->active + ice[1]->active + ice[2]->active, 1);
     EXPECT_EQ(ice[0]->blocked, 1) << "the first free ice is conjured again";
-    EXPECT_EQ(Sounds(SoundId::Crumble), 0);
-    EXPECT_EQ(GameWorld::player->dead, 0);
+    EXPECT_EQ(SoundCount(SoundId::Crumble), 0);
+    EXPECT_EQ(Nelet().dead, 0);
 }
 
 // With every ice in use nothing is conjured and the timer stays at 0, so the sound comes again
@@ -105,16 +96,16 @@ TEST_F(Kovvi, WithNoFreeIceTheSoundRepeatsUntilOneIsFree) {
     Play(Arena());
     for (CKovviIce* i : ice) i->active = i->blocked = 1;  // held far away, so they stay put
     stepper.Run(5);
-    EXPECT_EQ(Sounds(SoundId::KovviTakesIce), 5);
+    EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), 5);
     EXPECT_EQ(boss->landed, 0);
 
     ice[1]->active = ice[1]->blocked = 0;
     stepper.Step();
-    EXPECT_EQ(Sounds(SoundId::KovviTakesIce), 6);
+    EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), 6);
     EXPECT_EQ(boss->landed, CKovvi::kAttackPeriod);
     EXPECT_EQ(ice[1]->x, boss->x - 20.0f);
     stepper.Run(5);
-    EXPECT_EQ(Sounds(SoundId::KovviTakesIce), 6);
+    EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), 6);
 }
 
 // Three stomps: the first two hurt the boss, cancel the held ice and send it to the data file's
@@ -138,7 +129,7 @@ TEST_F(Kovvi, StompsTeleportToTheDataFilePointsAndTheThirdKnocksOut) {
             DropNeletOnBoss();
             ASSERT_GT(stepper.RunUntil([&] { return boss->blocked != 0; }, 60), 0);
             EXPECT_EQ(boss->hp, 3 - hit);
-            EXPECT_EQ(Sounds(SoundId::Stomp), hit);
+            EXPECT_EQ(SoundCount(SoundId::Stomp), hit);
             EXPECT_EQ(boss->landed, 0);
             EXPECT_EQ(ice[0]->active, 0) << "the held ice vanishes in the frame of the hit";
             const float hitAtX = boss->x;
@@ -152,19 +143,19 @@ TEST_F(Kovvi, StompsTeleportToTheDataFilePointsAndTheThirdKnocksOut) {
             EXPECT_EQ(boss->landed, CKovvi::kAttackPeriod) << "the next ice comes at once";
             for (CKovviIce* i : ice) i->active = i->blocked = 0;
             boss->landed = 0;
-            ASSERT_EQ(GameWorld::player->dead, 0);
+            ASSERT_EQ(Nelet().dead, 0);
         }
         DropNeletOnBoss();
-        ASSERT_GT(stepper.RunUntil([&] { return GameWorld::player->bossKO != 0; }, 60), 0);
+        ASSERT_GT(stepper.RunUntil([&] { return Nelet().bossKO != 0; }, 60), 0);
         EXPECT_EQ(boss->hp, 0);
         EXPECT_EQ(boss->dying, 1);
-        EXPECT_EQ(Sounds(SoundId::Clear), 1);
+        EXPECT_EQ(SoundCount(SoundId::Clear), 1);
         EXPECT_EQ(scene.Calls("ComputeBossScore").size(), 1u);
         const float sunkFrom = boss->y;
-        const int conjured = Sounds(SoundId::KovviTakesIce);
+        const int conjured = SoundCount(SoundId::KovviTakesIce);
         for (int i = 0; i < 10; ++i) boss->Update();  // the result keeps calling it
         EXPECT_EQ(boss->y, sunkFrom + 20.0f);
-        EXPECT_EQ(Sounds(SoundId::KovviTakesIce), conjured) << "a beaten boss conjures nothing";
+        EXPECT_EQ(SoundCount(SoundId::KovviTakesIce), conjured) << "a beaten boss conjures nothing";
     }
 }
 
@@ -195,9 +186,9 @@ TEST_F(Kovvi, IceFallsThenSlidesAndBreaksOnAWall) {
         EXPECT_EQ(path[i].first, -4.0f);
         EXPECT_EQ(path[i].second, 0.0f);
     }
-    EXPECT_EQ(Sounds(SoundId::Crumble), 1);
+    EXPECT_EQ(SoundCount(SoundId::Crumble), 1);
     EXPECT_GT(ice[0]->x, 80.0f) << "stopped at the wall's right side";
-    EXPECT_EQ(GameWorld::player->dead, 0);
+    EXPECT_EQ(Nelet().dead, 0);
 }
 
 // The boss's picture follows its attack timer and hurt flag; an inactive ice draws nothing.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,24 @@ using stagetest::Layer;
 using stagetest::MapBuilder;
 using stagetest::Rows;
 
+// Sets one cell of the art, widening a short row with empty cells first.
+void Put(std::vector<std::string>& art, std::size_t column, std::size_t row, char cell) {
+    std::string& line = art.at(row);
+    if (line.size() <= column) line.resize(column + 1, '.');
+    line[column] = cell;
+}
+
 // Nelet is penned top left (a wall beside her) unless the art places her elsewhere; '#' blocks,
 // 's' Skiv blocks, 'E' elevators, 'T' Teskel running right, 't' running left.
 MapBuilder Arena(std::vector<std::string> blocks, std::vector<std::string> objects, bool penned = true) {
     blocks.resize(12);
     objects.resize(12);
     if (penned) {
-        blocks[2][1] = blocks[3][1] = blocks[4][0] = blocks[4][1] = '#';
-        objects[2][0] = 'N';
+        Put(blocks, 1, 2, '#');
+        Put(blocks, 1, 3, '#');
+        Put(blocks, 0, 4, '#');
+        Put(blocks, 1, 4, '#');
+        Put(objects, 0, 2, 'N');
     }
     MapBuilder map(16, 12);
     map.Legend('#', 2).Legend('s', 161).Legend('E', 51).Legend('C', 163);

@@ -35,13 +35,11 @@ MapBuilder Tower(const std::string& floor = "") {
     return map.Cell(Layer::Object, 1, 0, 11).Cell(Layer::Object, 8, 5, 80);
 }
 
-class Yarrik : public stagetest::StageTest {
+class Yarrik : public stagetest::PlayTest {
 protected:
     void Play(const MapBuilder& map) {
-        LoadStage(map.Write("data/bossmap/yarr.bin"));
-        scene.calls.clear();
-        stepper = stagetest::StageStepper();
-        boss = EnemiesOf<CYarrik>().at(0);
+        PlayTest::Play(map, "data/bossmap/yarr.bin");
+        boss = &stagetest::OnlyEnemyOf<CYarrik>();
     }
 
     void RemoveLedge() {
@@ -56,13 +54,6 @@ protected:
         return blocks.front()->state;
     }
 
-    int Sounds(int id) const {
-        int n = 0;
-        for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
-        return n;
-    }
-
-    stagetest::StageStepper stepper;
     CYarrik* boss = nullptr;
 };
 
@@ -74,7 +65,7 @@ TEST_F(Yarrik, ShowsTheBlocksOfItsPhaseAndAFallStartsTheSecond) {
     stepper.Run(299);
     EXPECT_EQ(Shown(141), 0);
     stepper.Step();
-    EXPECT_EQ(Sounds(SoundId::YarrikSwitch), 1);
+    EXPECT_EQ(SoundCount(SoundId::YarrikSwitch), 1);
     EXPECT_EQ(Shown(141), 1);
     EXPECT_EQ(Shown(142), 0);
     stepper.Run(299);
@@ -101,8 +92,8 @@ TEST_F(Yarrik, ShowsTheBlocksOfItsPhaseAndAFallStartsTheSecond) {
     stepper.Step();
     EXPECT_EQ(Shown(142), 1);
     EXPECT_EQ(Shown(141), 0);
-    EXPECT_EQ(Sounds(SoundId::YarrikSwitch), 3);
-    EXPECT_EQ(GameWorld::player->bossKO, 0);
+    EXPECT_EQ(SoundCount(SoundId::YarrikSwitch), 3);
+    EXPECT_EQ(Nelet().bossKO, 0);
 }
 
 // Landing on a needle of kind 75 beats it at once; on a needle of kind 71 it simply stands.
@@ -113,23 +104,23 @@ TEST_F(Yarrik, OnlyANeedleOfKind75KnocksItOut) {
     stepper.RunUntil([&] { return boss->moveState == 0 && boss->vy == 0.0f && boss->y > 220.0f; }, 300);
     EXPECT_EQ(boss->y, 320.0f) << "standing on the needles";
     EXPECT_EQ(boss->hp, 2);
-    EXPECT_EQ(GameWorld::player->bossKO, 0);
+    EXPECT_EQ(Nelet().bossKO, 0);
 
     Play(Tower("........NN"));
     RemoveLedge();
-    ASSERT_GT(stepper.RunUntil([&] { return GameWorld::player->bossKO != 0; }, 300), 0);
+    ASSERT_GT(stepper.RunUntil([&] { return Nelet().bossKO != 0; }, 300), 0);
     EXPECT_EQ(boss->hp, 0);
     EXPECT_EQ(boss->dying, 1);
-    EXPECT_EQ(Sounds(SoundId::Clear), 1);
+    EXPECT_EQ(SoundCount(SoundId::Clear), 1);
     EXPECT_EQ(scene.Calls("StopSe").size(), 1u);
     EXPECT_EQ(scene.Calls("ComputeBossScore").size(), 1u);
-    EXPECT_EQ(GameWorld::player->moveState, 0);
+    EXPECT_EQ(Nelet().moveState, 0);
 
     const float y = boss->y;
     for (int i = 0; i < 14; ++i) boss->Update();  // the result keeps calling it
     EXPECT_EQ(boss->y, y + 28.0f);
     EXPECT_EQ(boss->animCounter, 0) << "two pictures of 7 frames";
-    EXPECT_EQ(Sounds(SoundId::Clear), 1);
+    EXPECT_EQ(SoundCount(SoundId::Clear), 1);
 }
 
 // Its picture by phase and cycle, and the tint only while its blocks are shown.

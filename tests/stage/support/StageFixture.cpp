@@ -35,9 +35,9 @@ void StageTest::LoadStage(const std::string& path) {
     CurrentStage::map->Load(path);
 }
 
-int StageTest::SoundCount(int id) const {
+int StageTest::CallCount(const std::string& what, int id) const {
     int n = 0;
-    for (const auto& call : scene.Calls("PlaySe")) n += call.a == float(id) ? 1 : 0;
+    for (const auto& call : scene.Calls(what)) n += call.a == float(id) ? 1 : 0;
     return n;
 }
 

@@ -58,7 +58,9 @@ protected:
     // Nelet, once a stage has loaded her.
     CPlayer& Nelet() { return *GameWorld::player; }
     // How often sound `id` has started since the scene's calls were last cleared.
-    int SoundCount(int id) const;
+    int SoundCount(int id) const { return CallCount("PlaySe", id); }
+    // How often the scene was called with `what` for sound `id` since its calls were cleared.
+    int CallCount(const std::string& what, int id) const;
 
     RecordingServices scene;
 
