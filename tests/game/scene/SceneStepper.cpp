@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "kit/Headless.h"
@@ -19,10 +17,8 @@
 #include "source/task/StageSelectGlobals.h"
 #include "source/task/StoryStart.h"
 #include "source/task/TaskSystem.h"
+#include "tests/game/AssetWriter.h"
 #include "tests/game/NoMixer.h"
-#include "tools/audio/OggWriter.h"
-#include "tools/audio/Synth.h"
-#include "tools/image/LagWriter.h"
 #include "zql/schedule/Schedule.h"
 #include "zql/schedule/ScheduleContext.h"
 
@@ -66,12 +62,6 @@ constexpr const char* kSounds[] = {
     "SNS050.ogg", "SNS051.ogg",
 };
 
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A picture whose every pixel tells its sheet and position apart: red and green follow x and
 // y, blue the sheet, and 8-pixel squares alternate in brightness.
 kit::Picture Pattern(int width, int height, int sheetIndex, bool black, bool clear) {
@@ -107,32 +97,21 @@ void WriteSheets(bool fullSize, int size, bool bodiesClear) {
         const bool clear = fullSize && bodiesClear && !background && !SceneOwnSheet(sheet.file);
         const kit::Picture picture = fullSize ? Pattern(sheet.fullWidth, sheet.fullHeight, index, black, clear)
                                               : Pattern(size, size, index, black, false);
-        const std::vector<LagEntry> entries{LagEntryFromPicture(sheet.entry, picture, 1)};
-        std::string error;
-        const auto lag = BuildLag(entries, &error);
-        ASSERT_TRUE(lag) << error;
-        WriteFile(std::filesystem::path("data/texture") / sheet.file, *lag);
+        gametest::WriteSheet(sheet.file, sheet.entry, picture);
         ++index;
     }
-}
-
-void WriteSounds() {
-    // Half a second: long enough to be seen playing for some frames after it starts.
-    static const std::vector<std::uint8_t> tone = audio::EncodeOgg(audio::Tone(audio::ToneSpec{}, 22050), 0.1f);
-    ASSERT_FALSE(tone.empty());
-    for (const char* name : kSounds) WriteFile(std::filesystem::path("data/sound") / name, tone);
 }
 
 }  // namespace
 
 void StageAssets::Write(int size) {
     WriteSheets(false, size, false);
-    WriteSounds();
+    gametest::WriteTones(kSounds);
 }
 
 void StageAssets::WriteFullSize(bool bodiesClear) {
     WriteSheets(true, 0, bodiesClear);
-    WriteSounds();
+    gametest::WriteTones(kSounds);
 }
 
 void SceneTest::SetUp() {

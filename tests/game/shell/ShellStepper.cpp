@@ -1,9 +1,5 @@
 #include "tests/game/shell/ShellStepper.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "kit/Headless.h"
 #include "kit/Kit.h"
 #include "kit/KitCore.h"
@@ -19,26 +15,15 @@
 #include "source/task/StoryStart.h"
 #include "source/task/TaskSystem.h"
 #include "source/task/Title.h"
+#include "tests/game/AssetWriter.h"
+#include "tests/game/NoMixer.h"
 #include "tests/stage/support/MapBuilder.h"
-#include "tools/audio/OggWriter.h"
-#include "tools/audio/Synth.h"
-#include "tools/image/LagWriter.h"
 #include "zql/schedule/Schedule.h"
 #include "zql/schedule/ScheduleContext.h"
 
 namespace shelltest {
 
 namespace {
-
-class NoMixer final : public kit::SystemMixer {
-public:
-    bool Open() override { return false; }
-    bool IsOpen() const override { return false; }
-    bool FindVolume(std::int64_t&, std::int64_t&) override { return false; }
-    bool GetVolume(std::int64_t&) override { return false; }
-    bool SetVolume(std::int64_t) override { return false; }
-    void Close() override {}
-};
 
 struct SheetName {
     const char* file;
@@ -66,25 +51,10 @@ constexpr SheetName kSheets[] = {
 
 constexpr const char* kSounds[] = {"SNS001.ogg", "SNS014.ogg", "SNBS01.ogg", "SNS002.ogg", "SNS003.ogg"};
 
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 void WriteAssets() {
     const kit::Picture picture{8, 8, std::vector<std::uint32_t>(64, 0xFF808080u)};
-    for (const SheetName& sheet : kSheets) {
-        const std::vector<LagEntry> entries{LagEntryFromPicture(sheet.entry, picture, 1)};
-        std::string error;
-        const auto lag = BuildLag(entries, &error);
-        ASSERT_TRUE(lag) << error;
-        WriteFile(std::filesystem::path("data/texture") / sheet.file, *lag);
-    }
-    // Long enough to be seen playing for some frames after it starts.
-    static const std::vector<std::uint8_t> tone = audio::EncodeOgg(audio::Tone(audio::ToneSpec{}, 22050), 0.1f);
-    ASSERT_FALSE(tone.empty());
-    for (const char* name : kSounds) WriteFile(std::filesystem::path("data/sound") / name, tone);
+    for (const SheetName& sheet : kSheets) gametest::WriteSheet(sheet.file, sheet.entry, picture);
+    gametest::WriteTones(kSounds);
 }
 
 FakeStories* ActiveStories = nullptr;
@@ -96,7 +66,7 @@ ShellStepper::ShellStepper(std::unique_ptr<zql::schedule::CFunction> task, std::
     kit::ResetCore();
     kit::headless::Install(kit::headless::Settings{});
     kit::EnableDrawLog(true);
-    SetSystemMixer(std::make_unique<NoMixer>());
+    SetSystemMixer(std::make_unique<gametest::NoMixer>());
     EXPECT_TRUE(GameInit());
     EXPECT_TRUE(Kit::Start());
     Kit3D::Set2DView(1, 320.0f, 240.0f, 100.0f);
@@ -224,15 +194,7 @@ FakeStories::~FakeStories() {
 }
 
 void ShellTest::SetUp() {
-    previousDir_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("shell_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    folder_.Enter("shell");
     WriteAssets();
     NextScene = SceneTitle;
     StoryMode = 1;
@@ -247,10 +209,7 @@ void ShellTest::SetUp() {
     SetStagePath("");
 }
 
-void ShellTest::TearDown() {
-    std::filesystem::current_path(previousDir_);
-    std::filesystem::remove_all(dir_);
-}
+void ShellTest::TearDown() { folder_.Leave(); }
 
 void WriteMap(const std::string& path, int stars, const std::string& text) {
     stagetest::MapBuilder map;

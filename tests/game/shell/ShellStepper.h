@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "kit/render/DrawLog.h"
+#include "tests/support/ScratchFolder.h"
 #include "zql/schedule/Function.h"
 
 namespace shelltest {
@@ -89,8 +89,7 @@ protected:
     void TearDown() override;
 
 private:
-    std::filesystem::path previousDir_;
-    std::filesystem::path dir_;
+    testsupport::ScratchFolder folder_;
 };
 
 // A map of `stars` star cells and the given text, written to `path`.
