@@ -9,17 +9,15 @@
 #include "source/schedule/sys/_sys_interface.h"
 #include "source/task/InputGlobals.h"
 #include "source/task/SaveFiles.h"
+#include "source/task/ShellQuads.h"
 #include "source/task/StageSelect.h"
 #include "source/task/StageSelectGlobals.h"
 
 namespace {
 
-constexpr float kDepth = 32767.0f;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+using namespace shellquads;
+
 constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr kit::Rect kWholeWindow{0, 0, 640, 480};
-constexpr kit::Rect kBlackTexel{0, 0, 1, 1};
-constexpr int kFadeInFrames = 25;
 
 // "☆Ｇｅｔ："
 constexpr char kStarLine[] = "\x81\x99\x82\x66\x82\x85\x82\x94\x81\x46";
@@ -29,17 +27,6 @@ struct Corner {
 };
 constexpr Corner kPanelCorners[8] = {{22, 198}, {132, 198}, {242, 198}, {22, 288},
                                      {242, 288}, {22, 378}, {132, 378}, {242, 378}};
-
-std::uint32_t WhiteWithAlpha(int alpha) { return (static_cast<std::uint32_t>(alpha) & 0xFFu) << 24 | 0xFFFFFFu; }
-
-void Quad(CSprite2D* sprite, const kit::Rect& dst, const kit::Rect& src, std::uint32_t colour = kWhite) {
-    CSprite2D::DrawRect(sprite, dst, kDepth, src, colour, 1);
-}
-
-void EndAndRender(CSprite2D* sprite) {
-    CSprite2D::End(sprite);
-    CSprite2D::Render(sprite);
-}
 
 // One large digit (25 x 35) of the world picture.
 void LargeDigit(CSprite2D* sprite, int digit, float x, float y) {

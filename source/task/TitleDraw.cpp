@@ -7,15 +7,13 @@
 #include "kit/render/FontSprite2D.h"
 #include "kit/render/Sprite2D.h"
 #include "source/task/InputGlobals.h"
+#include "source/task/ShellQuads.h"
 #include "source/task/Title.h"
 
 namespace {
 
-constexpr float kDepth = 32767.0f;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr kit::Rect kWholeWindow{0, 0, 640, 480};
-constexpr kit::Rect kBlackTexel{0, 0, 1, 1};
-constexpr int kFadeInFrames = 25;
+using namespace shellquads;
+
 constexpr int kLogoOpaque = 120;
 constexpr int kTitleSlides = 160;
 constexpr int kItemsSlide = 321;
@@ -53,17 +51,6 @@ constexpr SlotPlaces kSlots[SlotCount] = {
     {107, 239, 116, 112, 251, 145, 301, 145, 281, 112, 316, 109, 351, 202, 349},
     {325, 239, 140, 328, 251, 361, 301, 361, 281, 328, 316, 325, 351, 418, 349},
 };
-
-std::uint32_t WhiteWithAlpha(int alpha) { return (static_cast<std::uint32_t>(alpha) & 0xFFu) << 24 | 0xFFFFFFu; }
-
-void Quad(CSprite2D* sprite, const kit::Rect& dst, const kit::Rect& src, std::uint32_t colour = kWhite) {
-    CSprite2D::DrawRect(sprite, dst, kDepth, src, colour, 1);
-}
-
-void EndAndRender(CSprite2D* sprite) {
-    CSprite2D::End(sprite);
-    CSprite2D::Render(sprite);
-}
 
 // A menu item grown by its pulse p from its place at rest.
 kit::Rect Grown(const Picture& item, int p) {
