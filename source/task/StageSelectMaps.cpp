@@ -1,60 +1,13 @@
 #include "source/task/StageSelectMaps.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-
-#include "formats/AsciiCase.h"
 #include "formats/ByteCursor.h"
-#include "formats/HostFile.h"
 #include "formats/ShiftJis.h"
-#include "formats/TextConv.h"
 #include "formats/mapfile/MapFile.h"
 #include "source/stage/StageFiles.h"
-
-namespace {
-
-constexpr std::string_view kMapExtension = ".bin";
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = AsciiUpper(c);
-    return upper;
-}
-
-bool ListedBefore(const std::string& a, const std::string& b) {
-    const std::string upperA = UpperAscii(a), upperB = UpperAscii(b);
-    if (upperA != upperB) return upperA < upperB;
-    return a < b;
-}
-
-}  // namespace
+#include "source/task/FolderListing.h"
 
 std::vector<std::string> ListMapNames(std::string_view folder) {
-    std::vector<std::string> names;
-    const std::string hostFolder = HostPath(folder);
-    DIR* dir = opendir(hostFolder.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view hostName = entry->d_name;
-        if (hostName.size() < kMapExtension.size() || !hostName.ends_with(kMapExtension)) continue;
-        struct stat info;
-        const std::string hostPath = hostFolder + "/" + std::string(hostName);
-        if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        const std::string_view stem = hostName.substr(0, hostName.size() - kMapExtension.size());
-        if (IsAscii(stem)) {
-            names.emplace_back(stem);
-        } else if (auto sjis = Utf8ToSjisExact(stem)) {
-            names.push_back(std::move(*sjis));
-        }
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end(), ListedBefore);
+    std::vector<std::string> names = ListFolder(folder, {.text = ".bin", .anyLetterCase = false, .keep = false});
     if (names.size() > kMaxMapNames) names.resize(kMaxMapNames);
     return names;
 }

@@ -1,0 +1,52 @@
+// The folder listing behind the map and script lists: which files it takes, the names it gives
+// them and their order.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "source/task/FolderListing.h"
+#include "source/task/ScriptListing.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+class FolderListing : public ::testing::Test {
+protected:
+    void SetUp() override { folder_.Enter("listing"); }
+    void TearDown() override { folder_.Leave(); }
+
+    static void Touch(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    }
+
+private:
+    testsupport::ScratchFolder folder_;
+};
+
+// Scripts: the suffix in any letter case, kept in the name (so it takes part in the order),
+// Shift-JIS names for Japanese ones; a bare ".as", a folder, a name with no Shift-JIS form and
+// other endings are left out. The program path may use '\'.
+TEST_F(FolderListing, ScriptsKeepTheirSuffixInAnyLetterCase) {
+    for (const char* name : {"b.as", "A.AS", "a-b.As", "\xE3\x81\x82.as", ".as", "x.asx", "\xF0\x9F\x98\x80.as"})
+        Touch(std::filesystem::path("data/script") / name);
+    std::filesystem::create_directories("data/script/dir.as");
+    // With the suffix in the name, "a-b" comes before "a" ('-' sorts before '.').
+    const std::vector<std::string> expected{"a-b.As", "A.AS", "b.as", "\x82\xA0.as"};
+    EXPECT_EQ(ListScriptFiles("data\\script"), expected);
+    EXPECT_TRUE(ListScriptFiles("data\\missing").empty());
+}
+
+// Maps drop the suffix, matched in its exact case, so a file named just ".bin" lists as the
+// empty name first.
+TEST_F(FolderListing, DroppedSuffixesMatchInTheirExactCase) {
+    for (const char* name : {"m/b.bin", "m/a.BIN", "m/.bin", "m/c.bin"}) Touch(name);
+    const std::vector<std::string> expected{"", "b", "c"};
+    EXPECT_EQ(ListFolder("m", {.text = ".bin", .anyLetterCase = false, .keep = false}), expected);
+}
+
+}  // namespace
