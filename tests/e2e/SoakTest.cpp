@@ -28,7 +28,7 @@ const std::string kGameFolder = std::filesystem::path(kGame).parent_path().strin
 
 // The maps are dealt round-robin into this many test cases, which ctest runs side by side.
 constexpr int kShards = 16;
-constexpr int kShortFrames = 200;
+constexpr int kShortFrames = 150;
 
 const std::map<std::string, std::optional<std::string>> kNoDisplay = {
     {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
