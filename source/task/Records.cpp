@@ -17,18 +17,18 @@
 #include "source/task/SaveFiles.h"
 #include "source/task/StageScore.h"
 #include "source/task/StageSelectMaps.h"
+#include "source/task/ShellQuads.h"
 #include "zql/schedule/Process.h"
 
 CTaskRank* CTaskRank::Current = nullptr;
+
+using namespace shellquads;
 
 namespace {
 
 // "ＭＳ ゴシック", the face of the stage names.
 constexpr char kNameFace[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
-constexpr float kDepth = 32767.0f;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr kit::Rect kWholeWindow{0, 0, 640, 480};
 // The score from which a main-stage record needs every star.
 constexpr std::int32_t kAllStarsScore = 100;
 
@@ -54,15 +54,6 @@ void ReleaseSheet(CTaskRank::Sheet& sheet) {
     CSprite2D::Release(sheet.sprite);
     CTexture::Release(sheet.texture);
     sheet = {};
-}
-
-void Quad(CSprite2D* sprite, const kit::Rect& dst, const kit::Rect& src, std::uint32_t colour = kWhite) {
-    CSprite2D::DrawRect(sprite, dst, kDepth, src, colour, 1);
-}
-
-void EndAndRender(CSprite2D* sprite) {
-    CSprite2D::End(sprite);
-    CSprite2D::Render(sprite);
 }
 
 // Writes the records file whole, making the save folder when it is missing.
