@@ -85,7 +85,7 @@ void CYarrik::Update() {
         if (moveState != kFalling) {  // the ground went: the second phase, blocks off
             moveState = kFalling;
             counter = animCounter = 0;
-            if (hp != kBeaten) hp = kSecondPhase;
+            hp = kSecondPhase;
             SetBlocks(0, 0);
         } else {
             vy = 1.0f;
