@@ -36,6 +36,13 @@ void StoreU16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
+std::uint32_t LoadU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(LoadU16(p)) | static_cast<std::uint32_t>(LoadU16(p + 2)) << 16;
+}
+void StoreU32(std::uint8_t* p, std::uint32_t v) {
+    StoreU16(p, v);
+    StoreU16(p + 2, v >> 16);
+}
 
 Channels LoadPixel(Depth depth, const std::uint8_t* p) {
     Channels c;
@@ -56,9 +63,7 @@ Channels LoadPixel(Depth depth, const std::uint8_t* p) {
             break;
         case Depth::kFloat:
             for (int k = 0; k < 4; ++k) {
-                const std::uint32_t bits = static_cast<std::uint32_t>(p[4 * k]) | static_cast<std::uint32_t>(p[4 * k + 1]) << 8 |
-                                           static_cast<std::uint32_t>(p[4 * k + 2]) << 16 |
-                                           static_cast<std::uint32_t>(p[4 * k + 3]) << 24;
+                const std::uint32_t bits = LoadU32(p + 4 * k);
                 std::memcpy(&c.f[k], &bits, 4);
             }
             break;
@@ -81,7 +86,7 @@ void StorePixel(Depth depth, const Channels& c, std::uint8_t* p) {
             for (int k = 0; k < 4; ++k) {
                 std::uint32_t bits;
                 std::memcpy(&bits, &c.f[k], 4);
-                for (int b = 0; b < 4; ++b) p[4 * k + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+                StoreU32(p + 4 * k, bits);
             }
             break;
     }
@@ -118,10 +123,6 @@ Channels Convert(const Channels& in, Depth from, Depth to) {
             out.i[k] = in.i[k] * MaxOf(to) / MaxOf(from);  // truncating integer rescale
     }
     return out;
-}
-
-void StoreU32(std::uint8_t* p, std::uint32_t v) {
-    for (int b = 0; b < 4; ++b) p[b] = static_cast<std::uint8_t>(v >> (8 * b));
 }
 
 }  // namespace
@@ -222,11 +223,8 @@ std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryNam
 }
 
 const char* LagImage::LoadAsDds(std::string_view file, std::string_view entryName) {
-    std::string name(entryName);
-    for (char& c : name) c = AsciiLower(c);
-
     std::int32_t width = 0, height = 0, format = 0;
-    const std::size_t size = ReadEntry(file, name, &width, &height, {}, &format);
+    const std::size_t size = ReadEntry(file, entryName, &width, &height, {}, &format);
     if (size == 0) return kLagLoadError;
     const std::uint64_t ddsSize =
         kDdsHeaderSize + static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
@@ -239,7 +237,7 @@ const char* LagImage::LoadAsDds(std::string_view file, std::string_view entryNam
     } catch (const std::bad_alloc&) {
         return kLagMemoryError;
     }
-    if (ReadEntry(file, name, nullptr, nullptr, pixels, nullptr) != size) return kLagLoadError;
+    if (ReadEntry(file, entryName, nullptr, nullptr, pixels, nullptr) != size) return kLagLoadError;
     try {
         dds.assign(static_cast<std::size_t>(ddsSize), 0);
     } catch (const std::bad_alloc&) {
