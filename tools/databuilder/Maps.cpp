@@ -1,7 +1,6 @@
 // Stage maps: every content/maps/<folder>/<name>.txt becomes <target>/<name>.bin through the
 // shared map codec, and every <name>.dat beside it is checked and copied as a boss data file.
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/TextTokens.h"
 #include "formats/mapfile/MapFile.h"
 #include "tools/databuilder/DataBuilder.h"
 #include "tools/mapsource/MapSource.h"
@@ -55,25 +55,16 @@ std::vector<fs::path> SortedFiles(const fs::path& dir) {
     return files;
 }
 
-// The integers of a boss data file, or nullopt when a token is not a decimal integer.
+// The integers of a boss data file, split and read as the game reads them, or nullopt when a
+// token is not a decimal integer of at most six digits.
 std::optional<std::vector<long>> BossDataIntegers(const std::string& text) {
     std::vector<long> values;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (std::isspace(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
-        const std::string token = text.substr(i, end - i);
-        const std::size_t digits = token[0] == '-' || token[0] == '+' ? 1 : 0;
-        if (token.size() == digits || token.size() - digits > 6 ||
-            !std::all_of(token.begin() + long(digits), token.end(),
-                         [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        values.push_back(std::stol(token));
-        i = end;
+    TextTokens tokens(text);
+    while (const auto token = tokens.Next()) {
+        const std::size_t sign = (*token)[0] == '-' || (*token)[0] == '+' ? 1 : 0;
+        const auto value = ParseDecimalInt32(*token);
+        if (!value || token->size() - sign > 6) return std::nullopt;
+        values.push_back(*value);
     }
     return values;
 }
