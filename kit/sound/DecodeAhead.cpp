@@ -25,7 +25,6 @@ void DecodeAhead::Fill(int frames) {
     if (seekTo_) {
         seekFailed_ = !decoder_->SeekFrame(*seekTo_);
         seekTo_.reset();
-        if (seekFailed_) return;
     }
     if (seekFailed_) return;
     // The frames already taken go first, so the buffer stays the size of what waits.
