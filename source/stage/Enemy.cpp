@@ -76,6 +76,17 @@ void CEnemyBASE::SettleWalk(int turnPause, float fallSpeed) {
     }
 }
 
+void CEnemyBASE::KillNeletOnContact() {
+    HitResult::HitEnemyPlayer(*this);
+    const int side = HitResult::side;
+    if (side != 4 && side != 5 && side != 6) return;
+    blocked = 1;
+    CPlayer& p = *GameWorld::player;
+    p.dead = 1;
+    p.counter = 0;
+    StageServices::Current().PlaySe(SoundId::Death);
+}
+
 void CEnemyBASE::TurnAround() {
     if (direction == 6) {
         direction = 4;

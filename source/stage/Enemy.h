@@ -75,6 +75,8 @@ protected:
     void SettleWalk(int turnPause, float fallSpeed);
     // What touching Nelet does to a walker of this class during the walk; nothing by default.
     virtual void TouchNelet() {}
+    // A deadly body meeting Nelet from a side or from inside: it stops and her try is lost.
+    void KillNeletOnContact();
 
     // The speed of walking in its direction: `walkSpeed` to the right, minus it to the left.
     float WalkVelocity() const { return direction == 6 ? walkSpeed : -walkSpeed; }

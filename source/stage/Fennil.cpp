@@ -228,16 +228,7 @@ void COnmyo::Update() {
     WalkStep();
 }
 
-void COnmyo::TouchNelet() {
-    HitResult::HitEnemyPlayer(*this);
-    const int side = HitResult::side;
-    if (side != 4 && side != 5 && side != 6) return;
-    blocked = 1;
-    CPlayer& p = *GameWorld::player;
-    p.dead = 1;
-    p.counter = 0;
-    StageServices::Current().PlaySe(SoundId::Death);
-}
+void COnmyo::TouchNelet() { KillNeletOnContact(); }
 
 void COnmyo::Draw() {
     if (!active) return;

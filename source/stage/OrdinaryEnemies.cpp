@@ -16,13 +16,6 @@ constexpr std::uint32_t kAnglePerTimerTick = 512;  // a full turn every 128 fram
 
 bool SideContact() { return HitResult::side == 4 || HitResult::side == 5 || HitResult::side == 6; }
 
-// A deadly body touched Nelet from the side: the try is lost.
-void KillNelet(CPlayer& p) {
-    p.dead = 1;
-    p.counter = 0;
-    StageServices::Current().PlaySe(SoundId::Death);
-}
-
 StageRect ScreenRect(float x, float y, float size) { return {x - View.CameraX, y - View.CameraY, size, size}; }
 
 }  // namespace
@@ -89,12 +82,7 @@ bool CEnemy::GroundBehind() {
     return false;
 }
 
-void CEnemy::TouchNelet() {
-    HitResult::HitEnemyPlayer(*this);
-    if (!SideContact()) return;
-    blocked = 1;
-    KillNelet(*GameWorld::player);
-}
+void CEnemy::TouchNelet() { KillNeletOnContact(); }
 
 void CEnemy::Draw() {
     if (!active) return;
@@ -154,11 +142,7 @@ void CYousei::Update() {
         HitResult::CollideEnemyObject(*this, object);
         if (SideContact()) blocked = 1;
     }
-    HitResult::HitEnemyPlayer(*this);
-    if (SideContact()) {
-        blocked = 1;
-        KillNelet(*GameWorld::player);
-    }
+    KillNeletOnContact();
     const float right = nextX + float(width), bottom = nextY + float(height);
     if ((vx > 0.0f && right >= float(View.MapWidthPx)) || (vx < 0.0f && nextX < 0.0f) ||
         (vy < 0.0f && nextY < 0.0f) || (vy > 0.0f && bottom >= float(View.MapHeightPx)))
