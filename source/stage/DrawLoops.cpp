@@ -2,17 +2,18 @@
 // plus the few that draw themselves wherever they are.
 
 #include "source/stage/GameWorld.h"
+#include "source/stage/StageConstants.h"
 #include "source/stage/View.h"
 
 namespace {
 
-constexpr int kAxeKind = 172;
-constexpr int kBridgeKind = 173;
-constexpr int kPoisonMistFollowingSwitch = 90;
+namespace K = ObjectKind;
 
 // Bosses draw wherever they stand (their drawings reach into the view from outside); the
-// variants 114 and 124 are not among them.
-constexpr int kAlwaysDrawnBosses[] = {50, 54, 60, 64, 80, 82, 110, 112, 120, 130, 132, 134, 140, 146};
+// variants BrisqaSecondVariant and TeskelVariant are not among them.
+constexpr int kAlwaysDrawnBosses[] = {K::Kovvi, K::KovviVariant, K::Istrel, K::IstrelVariant, K::Yarrik,
+                                      K::YarrikVariant, K::Brisqa, K::BrisqaVariant, K::Teskel, K::Gorvy,
+                                      K::GorvyVariant, K::GorvyFinal, K::Fennil, K::FennilVariant};
 
 bool InView(float x, float y, int width, int height) {
     return View.CameraX < x + static_cast<float>(width) && x < View.CameraX + 640.0f &&
@@ -31,7 +32,7 @@ void GameWorld::DrawMapObjects() {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         CBase_Object& object = *objects[i];
         if (object.state < 0) continue;
-        if (object.kind == kAxeKind || object.kind == kBridgeKind ||
+        if (object.kind == K::Axe || object.kind == K::Bridge ||
             InView(object.x, object.y, object.width, object.height))
             object.Draw();
     }
@@ -43,7 +44,7 @@ void GameWorld::DrawEnemies() {
         const bool inView = InView(enemy.x, enemy.y, enemy.width, enemy.height);
         if (enemy.active > 0) {
             if (AlwaysDrawn(enemy.kind) || inView) enemy.Draw();
-        } else if (enemy.kind == kPoisonMistFollowingSwitch && inView) {
+        } else if (enemy.kind == K::PoisonMist && inView) {
             enemy.Draw();
         }
     }
