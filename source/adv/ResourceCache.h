@@ -37,12 +37,18 @@ public:
         if (refs == 0) entries_.erase(it);
         return refs;
     }
-    // False when the key exists; otherwise the entry is held once.
-    bool Add(std::string key, Handles handles) {
+    // The handles of key, held once more; when absent, made by make() and held once. A null
+    // handle is cached like any other, so that its holders are skipped until all have gone.
+    template <class Make>
+    Handles Acquire(std::string key, Make make) {
         const auto it = LowerBound(key);
-        if (it != entries_.end() && it->key == key) return false;
-        entries_.insert(it, Entry{std::move(key), handles, 1});
-        return true;
+        if (it != entries_.end() && it->key == key) {
+            ++it->refs;
+            return it->handles;
+        }
+        const Handles handles = make();
+        entries_.insert(LowerBound(key), Entry{std::move(key), handles, 1});
+        return handles;
     }
     // Takes every entry out, for the caller to release their kit objects.
     std::vector<Entry> TakeAll() { return std::exchange(entries_, {}); }

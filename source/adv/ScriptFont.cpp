@@ -101,23 +101,12 @@ void ScriptFontSprite::Build(const ScriptFont& font, const ScriptFontMessage& gl
     CSpriteManager& manager = CSpriteManager::Get();
     fontKey_ = font.MakeCacheKey();
     glyphKey_ = glyphs.MakeCacheKey(fontKey_);
-    // A kit object that cannot be made is cached as null, so that its holders are skipped.
-    if (const auto* cached = manager.Fonts().Find(fontKey_)) {
-        font_ = cached->handles;
-        manager.Fonts().AddRef(fontKey_);
-    } else {
-        font_ = CFont::Create(font.name, font.size, font.is_italic, font.is_bold);
-        manager.Fonts().Add(fontKey_, font_);
-    }
-    if (const auto* cached = manager.GlyphSprites().Find(glyphKey_)) {
-        glyphSprite_ = cached->handles;
-        manager.GlyphSprites().AddRef(glyphKey_);
-    } else {
-        glyphSprite_ = CFontSprite2D::Create(glyphs.message, glyphs.is_alpha ? 1 : 0,
-                                             glyphs.glyphCapacity * kVerticesPerGlyph, font_, glyphs.is_zsort ? 1 : 0,
-                                             glyphs.is_antialias ? 1 : 0);
-        manager.GlyphSprites().Add(glyphKey_, glyphSprite_);
-    }
+    font_ = manager.Fonts().Acquire(fontKey_,
+                                    [&] { return CFont::Create(font.name, font.size, font.is_italic, font.is_bold); });
+    glyphSprite_ = manager.GlyphSprites().Acquire(glyphKey_, [&] {
+        return CFontSprite2D::Create(glyphs.message, glyphs.is_alpha ? 1 : 0, glyphs.glyphCapacity * kVerticesPerGlyph,
+                                     font_, glyphs.is_zsort ? 1 : 0, glyphs.is_antialias ? 1 : 0);
+    });
     manager.ArmShutdownHook();
 }
 

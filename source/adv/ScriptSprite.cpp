@@ -57,21 +57,19 @@ void ScriptSprite::Load(const std::string& file, const std::string& entry) {
     entry_ = entry;
     if (!HoldsImage()) return;
     CSpriteManager& manager = CSpriteManager::Get();
-    const std::string key = MakeTextureKey(file_, entry_);
-    if (const TextureCache::Entry* cached = manager.Textures().Find(key)) {
-        texture_ = cached->handles.texture;
-        kitSprite_ = cached->handles.sprite;
-        manager.Textures().AddRef(key);
-        return;
-    }
     // A failed load is cached too: its sprites are never drawn, and the next sprite of the
     // key tries again only once they have all gone.
-    if (IsDataLookupName(file_)) texture_ = CTexture::CreateFromLAG(file_.c_str(), entry_.c_str(), 0);
-    if (texture_) {
-        kitSprite_ = CSprite2D::Create(kSpriteVertices, 1, 1);
-        CSprite2D::SetTexture(kitSprite_, 0, texture_);
-    }
-    manager.Textures().Add(key, TextureHandles{texture_, kitSprite_});
+    const TextureHandles handles = manager.Textures().Acquire(MakeTextureKey(file_, entry_), [this] {
+        TextureHandles made{};
+        if (IsDataLookupName(file_)) made.texture = CTexture::CreateFromLAG(file_.c_str(), entry_.c_str(), 0);
+        if (made.texture) {
+            made.sprite = CSprite2D::Create(kSpriteVertices, 1, 1);
+            CSprite2D::SetTexture(made.sprite, 0, made.texture);
+        }
+        return made;
+    });
+    texture_ = handles.texture;
+    kitSprite_ = handles.sprite;
     manager.ArmShutdownHook();
 }
 
