@@ -15,7 +15,6 @@ namespace {
 
 namespace K = ObjectKind;
 
-constexpr int kMouseFree = 0;
 constexpr int kMouseHold = 3;
 
 // Where the camera keeps her: 296 pixels from the view's left edge, 200 from its top.
@@ -63,9 +62,7 @@ bool CursorOnHer(const CPlayer& p) {
     return left <= cx && cx <= left + 44.0f && top <= cy && cy <= top + 78.0f - 40.0f * float(p.small);
 }
 
-bool FreshClick() { return Input.prev.st_l == kMouseFree && Input.now.click_l; }
-
-bool FreshClickOnHer(const CPlayer& p) { return CursorOnHer(p) && FreshClick() && p.control; }
+bool FreshClickOnHer(const CPlayer& p) { return CursorOnHer(p) && Input.FreshLeftClick() && p.control; }
 
 // Tests every map object near the view whose state is 1 or more; true when one reported
 // landed.
@@ -294,11 +291,11 @@ void CPlayer::Update() {
     // 3. Clicks on her.
     walking = moveState == 0 && counter == 0 ? 1 : 0;
     if (CursorOnHer(*this)) {
-        if (Input.prev.st_l == kMouseFree && Input.now.click_l && counter == 0 && control)
+        if (Input.FreshLeftClick() && counter == 0 && control)
             TurnAround();
         else if (Input.prev.st_l == kMouseHold && Input.now.click_l && counter == 0 && moved && control)
             walking = 0;  // she stands while the button is held on her
-        else if (moveState == 3 && FreshClick() && control)
+        else if (moveState == 3 && Input.FreshLeftClick() && control)
             LedgeProbe(*this);
     }
 
