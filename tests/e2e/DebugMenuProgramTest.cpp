@@ -2,6 +2,7 @@
 // input script to the in-stage scene, which then plays the map named with --stage.
 
 #include "Process.h"
+#include "ScratchProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(DebugMenuProgram, KeysWalkFromTheMenuToAStageThatPlays) {
-    const std::string root = e2e::FreshFolder("debug-menu-program");
     // The sample data set that the build writes beside the game.
-    fs::copy(fs::path(kGame).parent_path() / "data", fs::path(root) / "data", fs::copy_options::recursive);
+    const std::string root = e2e::ScratchProgramFolder(fs::path(kGame).parent_path().string(), "debug-menu-program");
     const std::string capture = root + "/capture";
     {
         // Root: Down to "Part", Enter. Part: Down twice to "Main", Enter. Main: Enter on "Run".

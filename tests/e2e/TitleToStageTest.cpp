@@ -3,6 +3,7 @@
 // stage's mark and stars, and the save files written.
 
 #include "Process.h"
+#include "ScratchProgramFolder.h"
 #include "kit/render/Picture.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +52,8 @@ bool Differs(const kit::Picture& a, const kit::Picture& b, int x0, int y0, int x
 }
 
 TEST(TitleToStage, ANewSlotPlaysTheFirstStageToItsClearAndComesBackToTheStageSelect) {
-    const std::string root = e2e::FreshFolder("title-to-stage");
+    const std::string root = e2e::ScratchProgramFolder(fs::path(kGame).parent_path().string(), "title-to-stage");
     const std::string capture = root + "/capture";
-    fs::copy(fs::path(kGame).parent_path() / "data", root + "/data", fs::copy_options::recursive);
-    fs::create_directories(root + "/savedata");
 
     std::ostringstream script;
     script << "10 move 100 150\n20 press left\n21 release left\n"  // the opening skipped
