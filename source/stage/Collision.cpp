@@ -21,6 +21,11 @@ HitRect Rect(float left, float top, float right, float bottom) {
 // An object's own rectangle.
 HitRect WholeBox(const CBase_Object& o) { return Rect(o.x, o.y, o.x + float(o.width), o.y + float(o.height)); }
 
+// An object's rectangle with its top edge moved down by shift (up when negative).
+HitRect WithTopShifted(const CBase_Object& o, float shift) {
+    return Rect(o.x, o.y + shift, o.x + float(o.width), o.y + float(o.height));
+}
+
 // The vertical line x = at from top to bottom.
 HitRect VerticalLine(float at, float top, float bottom) { return Rect(at, top, at, bottom); }
 
@@ -540,12 +545,9 @@ void HitResult::NobiruBlockMovePlayer(CNobiruBlock& block) {
     CPlayer& p = *player;
     const HitRect her =
         Rect(p.x + p.walkSpeed, StandTop(p, p.y), p.x + float(p.width) - p.walkSpeed, p.y + float(p.height));
-    const auto blockWithTop = [&](float topShift) {
-        return Rect(block.x, block.y + topShift, block.x + float(block.width), block.y + float(block.height));
-    };
-    if (Meets(her, blockWithTop(0.0f))) {
-        if (block.growing && Meets(her, blockWithTop(1.0f))) p.y -= 3.0f;
-    } else if (Meets(her, blockWithTop(-2.0f))) {
+    if (Meets(her, WholeBox(block))) {
+        if (block.growing && Meets(her, WithTopShifted(block, 1.0f))) p.y -= 3.0f;
+    } else if (Meets(her, WithTopShifted(block, -2.0f))) {
         if (block.growing) {
             p.y -= 1.0f;
             CheckPlayerEmbedded();
@@ -575,9 +577,6 @@ void HitResult::CatchEnemyByElevator(CEnemyBASE& e, CBase_Object& elevator) {
 
 void HitResult::NobiruBlockMoveEnemies(CNobiruBlock& block) {
     if (block.wait > 0) return;
-    const auto blockWithTop = [&](float topShift) {
-        return Rect(block.x, block.y + topShift, block.x + float(block.width), block.y + float(block.height));
-    };
     for (const auto& enemy : GameWorld::enemies) {
         CEnemyBASE& e = *enemy;
         if (e.active == 0 || e.kind == K::Knife || e.kind == K::Charm) continue;
@@ -585,9 +584,9 @@ void HitResult::NobiruBlockMoveEnemies(CNobiruBlock& block) {
         const float ew = float(e.width), eh = float(e.height);
         const HitRect box = brisqa ? Rect(e.nextX + 16.0f, e.nextY + 20.0f, e.nextX + ew - 16.0f, e.nextY + eh)
                                    : Rect(e.x + 3.0f, e.y + 1.0f, e.x + ew - 3.0f, e.y + eh);
-        if (Meets(box, blockWithTop(0.0f))) {
-            if (block.growing && Meets(box, blockWithTop(1.0f))) e.y -= brisqa ? 2.0f : 3.0f;
-        } else if (Meets(box, blockWithTop(-2.0f))) {
+        if (Meets(box, WholeBox(block))) {
+            if (block.growing && Meets(box, WithTopShifted(block, 1.0f))) e.y -= brisqa ? 2.0f : 3.0f;
+        } else if (Meets(box, WithTopShifted(block, -2.0f))) {
             if (block.growing) {
                 e.y -= 1.0f;
                 CheckEnemyEmbedded(e);
