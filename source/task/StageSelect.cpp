@@ -52,10 +52,6 @@ bool InLessonMode() { return LessonMode != 0; }
 bool InStoryMode() { return !LessonMode && StoryMode; }
 bool InFreeMode() { return !LessonMode && !StoryMode; }
 
-bool FreshLeftClick() { return MouseNow.click_l && MousePrev.st_l == MOUSE_FREE; }
-bool FreshRightClick() { return MouseNow.click_r && MousePrev.st_r == MOUSE_FREE; }
-bool FreshKey(int code) { return KeyNow == code && KeyNow != KeyPrev; }
-
 // The shown world's boss map; none for a world outside the table.
 const BossMap* ShownBoss() {
     if (CurrentWorld < 0 || CurrentWorld >= static_cast<std::int32_t>(BossMapTable.size())) return nullptr;

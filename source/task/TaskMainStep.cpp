@@ -57,9 +57,6 @@ constexpr Box kPauseItems[5] = {
     {35, 135, 135, 235}, {144, 135, 244, 235}, {253, 135, 353, 235}, {362, 135, 462, 235}, {471, 135, 571, 235},
 };
 
-bool FreshLeftClick() { return MouseNow.click_l && MousePrev.st_l == MOUSE_FREE; }
-bool FreshRightClick() { return MouseNow.click_r && MousePrev.st_r == MOUSE_FREE; }
-
 bool TryEnded(const CPlayer& player) {
     return player.dead != 0 || player.dollCaught != 0 || player.goal == 1 || player.bossKO == 1;
 }

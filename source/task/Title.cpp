@@ -41,10 +41,6 @@ constexpr HitBox kDeleteButtonBox{162, 407, 469, 455};
 constexpr HitBox kConfirmButton{155, 192, 482, 259};
 constexpr HitBox kCancelButton{155, 267, 482, 334};
 
-bool FreshLeftClick() { return MouseNow.click_l && MousePrev.st_l == MOUSE_FREE; }
-bool FreshRightClick() { return MouseNow.click_r && MousePrev.st_r == MOUSE_FREE; }
-bool FreshKey(int code) { return KeyNow == code && KeyNow != KeyPrev; }
-
 CTaskTitle::Sheet LoadSheet(const char* file, const char* entry, int capacity) {
     CTaskTitle::Sheet sheet;
     sheet.texture = CTexture::CreateFromLAG(file, entry, 0);

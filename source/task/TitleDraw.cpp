@@ -57,8 +57,6 @@ kit::Rect Grown(const Picture& item, int p) {
     return {item.x, item.y - float(p / 2), item.src.w + 2.0f * float(p), item.src.h + 2.0f * float(p)};
 }
 
-bool FreshLeftClick() { return MouseNow.click_l && MousePrev.st_l == MOUSE_FREE; }
-
 }  // namespace
 
 void CTaskTitle::DrawOpening() {
@@ -95,7 +93,7 @@ void CTaskTitle::DrawOpening() {
         EndAndRender(logo_.sprite);
         EndAndRender(title_.sprite);
     }
-    if (FreshLeftClick() || (KeyNow == kEnter && KeyNow != KeyPrev)) openingFrame = 601;
+    if (FreshLeftClick() || FreshKey(kEnter)) openingFrame = 601;
     ++openingFrame;
 }
 
