@@ -1,7 +1,5 @@
 #include "source/task/Records.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "formats/ShiftJis.h"
@@ -39,9 +37,6 @@ struct HitBox {
 constexpr HitBox kLeftArrow{450, 17, 485, 49};
 constexpr HitBox kRightArrow{575, 17, 610, 49};
 
-bool FreshLeftClick() { return MouseNow.click_l && MousePrev.st_l == MOUSE_FREE; }
-bool FreshRightClick() { return MouseNow.click_r && MousePrev.st_r == MOUSE_FREE; }
-
 CTaskRank::Sheet LoadSheet(const char* file, const char* entry, int capacity) {
     CTaskRank::Sheet sheet;
     sheet.texture = CTexture::CreateFromLAG(file, entry, 0);
@@ -54,12 +49,6 @@ void ReleaseSheet(CTaskRank::Sheet& sheet) {
     CSprite2D::Release(sheet.sprite);
     CTexture::Release(sheet.texture);
     sheet = {};
-}
-
-// Writes the records file whole, making the save folder when it is missing.
-void WriteRecords(const RecordArray& records) {
-    ::mkdir("savedata", 0755);
-    mapfile::WriteFileAtomic(RecordFilePath, EncodeRecords(records));
 }
 
 }  // namespace
@@ -179,7 +168,7 @@ void CTaskRank::Step() {
 }
 
 void CTaskRank::HandleInput() {
-    if ((KeyNow == DIK_ESCAPE && KeyNow != KeyPrev) || FreshRightClick()) leaving = 1;
+    if (FreshKey(DIK_ESCAPE) || FreshRightClick()) leaving = 1;
     const int x = MouseNow.x, y = MouseNow.y;
     const bool click = FreshLeftClick();
     int next = world;

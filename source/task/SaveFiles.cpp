@@ -153,6 +153,8 @@ std::vector<std::uint8_t> EncodeRecords(const RecordArray& records) {
     return out;
 }
 
+bool WriteRecords(const RecordArray& records) { return WriteSave(RecordFilePath, EncodeRecords(records)); }
+
 void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
     MaxProgress = 0;
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -177,7 +179,7 @@ void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
         RecordTable = DecodeRecords(*bytes);
     } else {
         RecordTable = RecordArray{};
-        WriteSave(RecordFilePath, EncodeRecords(RecordTable));
+        WriteRecords(RecordTable);
     }
 
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -258,5 +260,5 @@ void SaveStageRecord(std::int32_t time, std::int32_t score, std::int32_t stars) 
     if (stored.score != NoRecord && score < stored.score) return;
     RecordArray records = RecordTable;
     if (stored.score == NoRecord || score > stored.score) records[std::size_t(*index)] = {score, time, stars};
-    if (WriteSave(RecordFilePath, EncodeRecords(records))) RecordTable = records;
+    if (WriteRecords(records)) RecordTable = records;
 }

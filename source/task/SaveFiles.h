@@ -86,6 +86,10 @@ std::vector<std::uint8_t> EncodeStarCounts(const StarCountArray& counts);
 std::vector<std::uint8_t> EncodeMaxProgress(std::int32_t maxProgress);
 std::vector<std::uint8_t> EncodeRecords(const RecordArray& records);
 
+// Writes the records file whole, making the save folder when it is missing; false when the
+// file could not be written.
+bool WriteRecords(const RecordArray& records);
+
 // The title's reading, each time it starts: the four summaries, MaxProgress and RecordTable;
 // "flagM.dat" and "flagS.dat" are created when missing, the slots' files are not.
 void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries);
