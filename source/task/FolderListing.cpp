@@ -33,8 +33,9 @@ bool EndsIn(std::string_view name, const ListedSuffix& suffix) {
 
 std::vector<std::string> ListFolder(std::string_view folder, const ListedSuffix& suffix) {
     std::vector<std::string> names;
-    const std::string hostFolder = HostPath(folder);
-    DIR* dir = opendir(hostFolder.empty() ? "." : hostFolder.c_str());
+    // An empty folder is the current one, for the listing and for each entry's check alike.
+    const std::string hostFolder = folder.empty() ? std::string(".") : HostPath(folder);
+    DIR* dir = opendir(hostFolder.c_str());
     if (!dir) return names;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view hostName = entry->d_name;

@@ -49,4 +49,12 @@ TEST_F(FolderListing, DroppedSuffixesMatchInTheirExactCase) {
     EXPECT_EQ(ListFolder("m", {.text = ".bin", .anyLetterCase = false, .keep = false}), expected);
 }
 
+// An empty folder lists the current one, each entry checked there rather than at the root.
+TEST_F(FolderListing, EmptyFolderListsTheCurrentOne) {
+    std::ofstream("here.bin") << "x";
+    std::filesystem::create_directories("there.bin");
+    EXPECT_EQ(ListFolder("", {.text = ".bin", .anyLetterCase = false, .keep = false}),
+              std::vector<std::string>{"here"});
+}
+
 }  // namespace
