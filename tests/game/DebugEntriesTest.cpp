@@ -15,6 +15,7 @@
 #include "source/task/DebugEntries.h"
 #include "source/task/SaveFiles.h"
 #include "source/task/StageSelectGlobals.h"
+#include "tests/support/ScratchFolder.h"
 #include "zql/debug/Menu.h"
 #include "zql/debug/MenuInput.h"
 #include "zql/schedule/Schedule.h"
@@ -222,15 +223,13 @@ protected:
     void SetUp() override {
         DebugEntriesTest::SetUp();
         previous_ = std::filesystem::current_path();
-        dir_ = std::filesystem::path(::testing::TempDir()) / "debug-run-list";
-        std::filesystem::remove_all(dir_);
+        // A folder of this process's own: test runs of other builds may share the scratch folder.
+        dir_ = folder_.Enter("debug-run-list");
         std::filesystem::create_directories(dir_ / "data/script/folder.as");
         for (const char* name : {"b.as", "A.as", "c.AS", "a.as", "notes.txt", "as"}) Touch(name);
-        std::filesystem::current_path(dir_);
     }
     void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
+        folder_.Leave();
         DebugEntriesTest::TearDown();
     }
     void Touch(const char* name) { std::ofstream(dir_ / "data/script" / name) << "void main() {}\n"; }
@@ -249,6 +248,7 @@ protected:
         return lists;
     }
 
+    testsupport::ScratchFolder folder_;
     std::filesystem::path previous_, dir_;
 };
 
