@@ -79,6 +79,16 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+std::vector<std::int32_t> ReadInts(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::int32_t> values;
+    unsigned char b[4];
+    while (in.read(reinterpret_cast<char*>(b), 4))
+        values.push_back(std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                                      std::uint32_t(b[3]) << 24));
+    return values;
+}
+
 std::string FreshFolder(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
     std::filesystem::remove_all(dir);

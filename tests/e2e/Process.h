@@ -2,6 +2,7 @@
 // Starting the real programs from tests: arguments, environment changes, captured output.
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ Child Start(const std::vector<std::string>& argv, const std::map<std::string, st
 std::optional<int> Wait(Child& child, std::chrono::milliseconds timeout);
 
 std::string ReadFile(const std::string& path);
+// The little-endian 32-bit values of a file (a save file), a short tail left out.
+std::vector<std::int32_t> ReadInts(const std::string& path);
 
 // A fresh empty folder under the test's temporary folder.
 std::string FreshFolder(const std::string& name);

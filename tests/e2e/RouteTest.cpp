@@ -63,16 +63,6 @@ std::vector<Route> Routes() {
     return routes;
 }
 
-std::vector<std::int32_t> ReadInts(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::int32_t> values;
-    unsigned char b[4];
-    while (in.read(reinterpret_cast<char*>(b), 4))
-        values.push_back(std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                                      std::uint32_t(b[3]) << 24));
-    return values;
-}
-
 // The frame of the route's last command.
 int LastFrame(const std::string& script) {
     std::istringstream lines(script);
@@ -133,7 +123,7 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     ASSERT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
 
-    const std::vector<std::int32_t> records = ReadInts(root + "/savedata/flagS.dat");
+    const std::vector<std::int32_t> records = e2e::ReadInts(root + "/savedata/flagS.dat");
     ASSERT_EQ(records.size(), std::size_t(144 * kRecordFields));
     const std::size_t at = std::size_t(*record) * kRecordFields;
     EXPECT_NE(records[at], kNoRecord) << "no record: the route did not clear " << mapPath;
@@ -144,12 +134,12 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
         }
     }
 
-    const std::vector<std::int32_t> flags = ReadInts(root + "/savedata/flagA.dat");
+    const std::vector<std::int32_t> flags = e2e::ReadInts(root + "/savedata/flagA.dat");
     ASSERT_EQ(flags.size(), 2u);
     EXPECT_EQ(flags[0], 1) << "slot A is started";
     const std::string captions = e2e::ReadFile(root + "/capture/captions.txt");
     if (route.folder == "mainmap") {
-        const std::vector<std::int32_t> counts = ReadInts(root + "/savedata/countA.dat");
+        const std::vector<std::int32_t> counts = e2e::ReadInts(root + "/savedata/countA.dat");
         ASSERT_EQ(counts.size(), 64u);
         EXPECT_EQ(counts[std::size_t(*record)], *stars + 1) << "slot A's star count: stars plus the clear";
         EXPECT_NE(LastCaption(captions).find("Stage Select"), std::string::npos) << "the run ends on the stage select\n"
@@ -157,7 +147,7 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
     } else {
         const int progress = *record - 64 + 1;
         EXPECT_EQ(flags[1], progress) << "the slot's progress after the boss";
-        EXPECT_EQ(ReadInts(root + "/savedata/flagM.dat"), std::vector<std::int32_t>{progress});
+        EXPECT_EQ(e2e::ReadInts(root + "/savedata/flagM.dat"), std::vector<std::int32_t>{progress});
         // After the final battle the story ends on the title; after any other boss, its world's
         // clear scene leads to the stage select.
         const bool last = route.name == kBossMaps.back();

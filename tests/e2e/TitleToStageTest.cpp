@@ -22,16 +22,6 @@ const std::string kGame = SORNEL_GAME_BINARY;
 const std::map<std::string, std::optional<std::string>> kNoDisplay = {
     {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
 
-std::vector<std::int32_t> ReadInts(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::int32_t> values;
-    unsigned char b[4];
-    while (in.read(reinterpret_cast<char*>(b), 4))
-        values.push_back(std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                                      std::uint32_t(b[3]) << 24));
-    return values;
-}
-
 kit::Picture Frame(const std::string& capture, int frame) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
@@ -84,11 +74,11 @@ TEST(TitleToStage, ANewSlotPlaysTheFirstStageToItsClearAndComesBackToTheStageSel
     ASSERT_NE(stage, std::string::npos) << captions;
     EXPECT_NE(captions.find(world1, stage), std::string::npos) << captions;
 
-    EXPECT_EQ(ReadInts(root + "/savedata/flagA.dat"), (std::vector<std::int32_t>{1, 0}));
-    const auto counts = ReadInts(root + "/savedata/countA.dat");
+    EXPECT_EQ(e2e::ReadInts(root + "/savedata/flagA.dat"), (std::vector<std::int32_t>{1, 0}));
+    const auto counts = e2e::ReadInts(root + "/savedata/countA.dat");
     ASSERT_EQ(counts.size(), 64u);
     EXPECT_GE(counts[0], 1);  // cleared, with the stars collected
-    const auto records = ReadInts(root + "/savedata/flagS.dat");
+    const auto records = e2e::ReadInts(root + "/savedata/flagS.dat");
     ASSERT_EQ(records.size(), 432u);
     EXPECT_NE(records[0], 2943);  // stage 1-1's score
     EXPECT_EQ(records[3], 2943);  // stage 1-2 untouched
