@@ -113,9 +113,11 @@ int CScriptLoader::LoadScript(const char* file) {
     // From here on a later include of the same name is ignored, even if this load fails.
     loadedFiles_.insert(name);
 
+    // A file larger than any script, or one that cannot be read whole, is refused rather
+    // than built from a part of it.
     const std::uint32_t size = StreamSize(stream.get());
-    std::vector<std::uint8_t> bytes(std::min(size, kMaxScriptBytes));
-    bytes.resize(bytes.empty() ? 0 : ReadStream(stream.get(), static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    std::vector<std::uint8_t> bytes(size <= kMaxScriptBytes ? size : 0);
+    if (!bytes.empty() && ReadStream(stream.get(), size, bytes.data()) != size) bytes.clear();
     stream.reset();
     if (bytes.empty()) {
         kit::Trace("Failed to load script file.\n");

@@ -105,6 +105,16 @@ TEST_F(AdvTest, AMissingIncludeFailsTheBuildOnlyWhenItsDeclarationsAreNeeded) {
     EXPECT_EQ(FramesUntilOver(*host), 1);
 }
 
+TEST_F(AdvTest, AScriptFileLargerThanAnyScriptIsRefusedNotCut) {
+    StartKit();
+    // Valid source up to the cap, then more: building the first part alone would succeed.
+    std::string text = "void main() { note('cut'); }\n";
+    text.resize((16u << 20) + 1, ' ');
+    WriteScript("large.as", text);
+    auto host = MakeHost();
+    EXPECT_EQ(host->LoadScript("large.as"), -1);
+}
+
 TEST_F(AdvTest, PackedScriptsUnpackAndBrokenContainersAreRefused) {
     StartKit();
     const std::string source = "void main() { note('packed'); }\n";
