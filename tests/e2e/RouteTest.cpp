@@ -164,6 +164,9 @@ std::string RouteName(const ::testing::TestParamInfo<Route>& info) {
     return name;
 }
 
+// Without this the suite would pass with no route at all if the map sources went missing.
+TEST(RouteSources, ThereAreRoutesToPlay) { EXPECT_FALSE(Routes().empty()); }
+
 INSTANTIATE_TEST_SUITE_P(Maps, RouteClears, ::testing::ValuesIn(Routes()), RouteName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RouteClears);
 
