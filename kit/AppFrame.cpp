@@ -29,18 +29,20 @@ struct Options {
     std::string input;
     std::string capture;
     std::int64_t captureEvery = 1;
+    bool captureQuads = false;
     bool trace = false;
 };
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--capture-every N] [--trace]\n"
+                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--capture-every N] [--capture-quads] [--trace]\n"
                  "  --root DIR      use DIR as the program folder (data, packs, savedata)\n"
                  "  --headless      run without a window\n"
                  "  --frames N      quit after N presented frames\n"
                  "  --input FILE    headless: play the input script FILE\n"
                  "  --capture DIR   headless: write every presented frame to DIR as PNG\n"
                  "  --capture-every N  with --capture: only every N-th frame as PNG (all hashed)\n"
+                 "  --capture-quads with --capture: each PNG frame's rendered quads as text beside it\n"
                  "  --trace         print trace lines (also SORNEL_TRACE=1)\n",
                  program);
 }
@@ -73,6 +75,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (ec != std::errc() || end != text.data() + text.size() || o.captureEvery < 1 ||
                 o.captureEvery > 1000000)
                 return false;
+        } else if (arg == "--capture-quads") {
+            o.captureQuads = true;
         } else if (arg == "--trace") {
             o.trace = true;
         } else {
@@ -174,6 +178,7 @@ int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook ga
             return 2;
         }
         settings.captureEvery = static_cast<int>(options.captureEvery);
+        settings.captureQuads = options.captureQuads;
         headless::Install(std::move(settings));
     } else {
         UseBackend(MakeSdlBackend());

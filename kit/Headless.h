@@ -24,6 +24,10 @@ struct Settings {
     // frames.txt gets one line per presented frame, "FRAME HASH" (FNV-1a of its pixels in
     // 16 hex digits), so that long replays stay cheap and still comparable frame by frame.
     int captureEvery = 1;
+    // With a capture folder: beside each PNG, frame-NNNNNN.txt lists the quads rendered since
+    // the frame before (sheet, destination, source, angle, colour), so a person writing an
+    // input script can read where things are drawn.
+    bool captureQuads = false;
     // Sees every presented frame.
     std::function<void(const FrameBuffer&)> onPresent;
 };

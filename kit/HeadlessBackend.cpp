@@ -4,6 +4,7 @@
 #include "Headless.h"
 #include "KitCore.h"
 #include "PngWriter.h"
+#include "render/DrawLog.h"
 #include "formats/TextConv.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(headless::Settings settings) : settings_(std::move(settings)) {}
+    explicit HeadlessBackend(headless::Settings settings) : settings_(std::move(settings)) {
+        if (settings_.captureQuads && !settings_.captureDir.empty()) EnableDrawLog(true);
+    }
 
     bool IsHeadless() const override { return true; }
 
@@ -49,11 +52,13 @@ public:
         if (!settings_.captureDir.empty()) {
             LogFrameHash(frame);
             if (presented_ % std::max(settings_.captureEvery, 1) != 0) {
+                if (settings_.captureQuads) ClearDrawLog();
                 if (settings_.onPresent) settings_.onPresent(frame);
                 return;
             }
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(presented_));
+            if (settings_.captureQuads) WriteQuads(settings_.captureDir + name);
             if (!WritePng(settings_.captureDir + name, frame)) {
                 // A capture with holes is no record of the run: it ends as if closed, and fails.
                 std::fprintf(stderr, "headless: cannot write %s%s\n", settings_.captureDir.c_str(), name);
@@ -116,6 +121,20 @@ private:
         std::snprintf(line, sizeof line, "%lld %016llx\n", static_cast<long long>(presented_),
                       static_cast<unsigned long long>(hash));
         hashLog_ << line << std::flush;
+    }
+
+    // The frame's quads, one a line, beside its picture (same name, .txt).
+    void WriteQuads(std::string path) {
+        path.replace(path.size() - 4, 4, ".txt");
+        std::ofstream out(path);
+        for (const LoggedQuad& q : DrawLog()) {
+            char line[160];
+            std::snprintf(line, sizeof line, " dst %g %g %g %g src %g %g %g %g angle %u colour %08x\n", q.dst.x,
+                          q.dst.y, q.dst.w, q.dst.h, q.src.x, q.src.y, q.src.w, q.src.h, unsigned(q.angle),
+                          unsigned(q.colour));
+            out << (q.sheet.empty() ? "-" : q.sheet) << line;
+        }
+        ClearDrawLog();
     }
 
     void LogCaption(const std::string& sjis) {

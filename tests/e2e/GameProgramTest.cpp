@@ -1,6 +1,7 @@
 // The real game program, started as a player or a test script would start it.
 
 #include "Process.h"
+#include "ScratchProgramFolder.h"
 #include "XWindows.h"
 #include "kit/InstanceLock.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -42,6 +44,26 @@ TEST(GameProgram, HeadlessRunPresentsTheAskedFramesWithoutADisplay) {
     EXPECT_EQ(CountFrames(capture), 60);
     // The window's name, then the title scene's own caption.
     EXPECT_EQ(e2e::ReadFile(capture + "/captions.txt"), "0 " + kCaption + "\n1 " + kCaption + "\n");
+}
+
+TEST(GameProgram, CapturedFramesCanListTheirQuads) {
+    const std::string root = e2e::ScratchProgramFolder(fs::path(kGame).parent_path().string(), "game-quads");
+    const std::string capture = root + "/capture";
+    e2e::Child game = e2e::Start({kGame, "--headless", "--root", root, "--stage", "data/mainmap/1-1.bin", "--frames",
+                                  "60", "--capture", capture, "--capture-every", "30", "--capture-quads"},
+                                 kNoDisplay);
+    const auto status = e2e::Wait(game, 120s);
+    ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
+    EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
+    EXPECT_FALSE(fs::exists(capture + "/frame-000029.txt"));
+    // Each list holds the quads of its own frame only: Nelet once.
+    for (const char* frame : {"/frame-000030.txt", "/frame-000060.txt"}) {
+        std::istringstream lines(e2e::ReadFile(capture + frame));
+        int nelet = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("data\\texture\\nelet.lag[nelet] dst ", 0) == 0) ++nelet;
+        EXPECT_EQ(nelet, 1) << frame;
+    }
 }
 
 TEST(GameProgram, AnInputScriptCanCloseTheWindow) {
