@@ -2,6 +2,7 @@
 // the pause menu with its look-around, or play.
 
 #include "kit/Kit.h"
+#include "kit/Trace.h"
 #include "kit/sound/KitSound.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/SceneLoop.h"
@@ -185,6 +186,9 @@ void CTaskMain::LeaveToTitle() {
 void CTaskMain::FinishClear() {
     CPlayer& player = *GameWorld::player;
     player.starsGot += 1;  // the clear counts as one
+    // Lesson mode saves nothing, so this line is the only outside record of a lesson's clear.
+    kit::Trace(std::string("stage cleared: ") + StagePath + " with " + std::to_string(player.starsGot - 1) +
+               " stars\n");
     if (!LessonMode) {
         SaveStarCounts(player.starsGot);
         SaveWorldProgress();

@@ -1,8 +1,9 @@
 // Every route in content/maps (a map's input script, `<folder>/<name>.route` beside its
 // source) played by the real game, headless, on the map it belongs to: the run must clear the
 // map with all its stars, which shows in the save files (the slot's star count, the record)
-// and in the flow after the stage (the stage select; the title after the final battle). A map
-// that its route can no longer clear fails here.
+// and in the flow after the stage (the stage select; the title after the final battle). A
+// lesson map saves nothing: its clear shows in the trace line the scene writes. A map that its
+// route can no longer clear fails here.
 
 #include "Process.h"
 #include "ScratchProgramFolder.h"
@@ -39,7 +40,7 @@ const std::map<std::string, std::optional<std::string>> kNoDisplay = {
 const std::vector<std::string> kBossMaps = {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"};
 
 struct Route {
-    std::string folder;  // "mainmap" or "bossmap"
+    std::string folder;  // "mainmap", "bossmap" or "editmap"
     std::string name;
 };
 
@@ -53,7 +54,7 @@ std::string LastCaption(std::string captions) {
 
 std::vector<Route> Routes() {
     std::vector<Route> routes;
-    for (const char* folder : {"mainmap", "bossmap"}) {
+    for (const char* folder : {"mainmap", "bossmap", "editmap"}) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(fs::path(kMapSources) / folder, ec))
             if (entry.path().extension() == ".route") routes.push_back({folder, entry.path().stem().string()});
@@ -106,9 +107,8 @@ class RouteClears : public ::testing::TestWithParam<Route> {};
 TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
     const Route& route = GetParam();
     const std::string routePath = kMapSources + "/" + route.folder + "/" + route.name + ".route";
-    const std::string mapPath = "data/" + route.folder + "/" + route.name + ".bin";
-    const std::optional<int> record = RecordIndex(route);
-    ASSERT_TRUE(record) << routePath << " belongs to no stage with a record";
+    const bool lesson = route.folder == "editmap";
+    const std::string mapPath = (lesson ? "" : "data/") + route.folder + "/" + route.name + ".bin";
     const std::optional<std::int32_t> stars = MapStars(kGameFolder + "/" + mapPath);
     ASSERT_TRUE(stars) << mapPath << " has no readable trailer";
 
@@ -117,12 +117,26 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
     const std::string root = e2e::ScratchProgramFolder(kGameFolder, "route-" + route.folder + "-" + route.name);
     e2e::Child game = e2e::Start({kGame, "--headless", "--root", root, "--stage", mapPath, "--input", routePath,
                                   "--frames", std::to_string(frames), "--seed", "1", "--capture", root + "/capture",
-                                  "--capture-every", std::to_string(frames + 1)},
+                                  "--capture-every", std::to_string(frames + 1), "--trace"},
                                  kNoDisplay);
     const auto status = e2e::Wait(game, 60s + std::chrono::milliseconds(frames) * 50);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     ASSERT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
+    const std::string captions = e2e::ReadFile(root + "/capture/captions.txt");
 
+    if (lesson) {
+        const std::string cleared = "stage cleared: " + mapPath + " with " + std::to_string(*stars) + " stars\n";
+        EXPECT_NE(e2e::ReadFile(game.stdoutPath).find(cleared), std::string::npos)
+            << "the route did not clear " << mapPath << " with every star";
+        EXPECT_FALSE(fs::exists(root + "/savedata/flagS.dat")) << "a lesson saves nothing";
+        EXPECT_NE(LastCaption(captions).find("Stage Select"), std::string::npos) << "the run ends on the stage select\n"
+                                                                                 << captions;
+        if (!HasFailure()) fs::remove_all(root);
+        return;
+    }
+
+    const std::optional<int> record = RecordIndex(route);
+    ASSERT_TRUE(record) << routePath << " belongs to no stage with a record";
     const std::vector<std::int32_t> records = e2e::ReadInts(root + "/savedata/flagS.dat");
     ASSERT_EQ(records.size(), std::size_t(144 * kRecordFields));
     const std::size_t at = std::size_t(*record) * kRecordFields;
@@ -137,7 +151,6 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
     const std::vector<std::int32_t> flags = e2e::ReadInts(root + "/savedata/flagA.dat");
     ASSERT_EQ(flags.size(), 2u);
     EXPECT_EQ(flags[0], 1) << "slot A is started";
-    const std::string captions = e2e::ReadFile(root + "/capture/captions.txt");
     if (route.folder == "mainmap") {
         const std::vector<std::int32_t> counts = e2e::ReadInts(root + "/savedata/countA.dat");
         ASSERT_EQ(counts.size(), 64u);
