@@ -30,12 +30,13 @@ struct Options {
     std::string capture;
     std::int64_t captureEvery = 1;
     bool captureQuads = false;
+    bool noPixels = false;
     bool trace = false;
 };
 
 void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--capture-every N] [--capture-quads] [--trace]\n"
+                 "usage: %s [--root DIR] [--headless] [--frames N] [--input FILE] [--capture DIR] [--capture-every N] [--capture-quads] [--no-pixels] [--trace]\n"
                  "  --root DIR      use DIR as the program folder (data, packs, savedata)\n"
                  "  --headless      run without a window\n"
                  "  --frames N      quit after N presented frames\n"
@@ -43,6 +44,7 @@ void Usage(const char* program) {
                  "  --capture DIR   headless: write every presented frame to DIR as PNG\n"
                  "  --capture-every N  with --capture: only every N-th frame as PNG (all hashed)\n"
                  "  --capture-quads with --capture: each PNG frame's rendered quads as text beside it\n"
+                 "  --no-pixels     headless: shade no pixel (frames stay blank), for long scripted runs\n"
                  "  --trace         print trace lines (also SORNEL_TRACE=1)\n",
                  program);
 }
@@ -77,6 +79,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
         } else if (arg == "--capture-quads") {
             o.captureQuads = true;
+        } else if (arg == "--no-pixels") {
+            o.noPixels = true;
         } else if (arg == "--trace") {
             o.trace = true;
         } else {
@@ -84,7 +88,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     // Scripted input and capture belong to the headless kit.
-    return o.headless || (o.input.empty() && o.capture.empty());
+    return o.headless || (o.input.empty() && o.capture.empty() && !o.noPixels);
 }
 
 // Input scripts are short text; anything this large is not one.
@@ -179,6 +183,7 @@ int RunApplication(int argc, char** argv, GameInitHook gameInit, GameMainHook ga
         }
         settings.captureEvery = static_cast<int>(options.captureEvery);
         settings.captureQuads = options.captureQuads;
+        settings.drawPixels = !options.noPixels;
         headless::Install(std::move(settings));
     } else {
         UseBackend(MakeSdlBackend());

@@ -5,6 +5,7 @@
 #include "KitCore.h"
 #include "PngWriter.h"
 #include "render/DrawLog.h"
+#include "render/Raster.h"
 #include "formats/TextConv.h"
 
 #include <algorithm>
@@ -50,7 +51,8 @@ public:
     void Present(const FrameBuffer& frame) override {
         ++presented_;
         if (!settings_.captureDir.empty()) {
-            LogFrameHash(frame);
+            // Blank frames have nothing to compare.
+            if (settings_.drawPixels) LogFrameHash(frame);
             if (presented_ % std::max(settings_.captureEvery, 1) != 0) {
                 if (settings_.captureQuads) ClearDrawLog();
                 if (settings_.onPresent) settings_.onPresent(frame);
@@ -163,7 +165,10 @@ std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<Headles
 
 namespace headless {
 
-void Install(Settings settings) { UseBackend(std::make_unique<HeadlessBackend>(std::move(settings))); }
+void Install(Settings settings) {
+    SetPixelsDrawn(settings.drawPixels);
+    UseBackend(std::make_unique<HeadlessBackend>(std::move(settings)));
+}
 
 std::int64_t PresentedFrames() {
     HeadlessBackend* backend = Current();

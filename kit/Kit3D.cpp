@@ -2,6 +2,7 @@
 
 #include "KitCore.h"
 #include "render/FrameBuffer.h"
+#include "render/Raster.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ void Kit3D::SetZTestEnable(bool on) { kit::States().zTest = on; }
 void Kit3D::SetZWriteEnable(bool on) { kit::States().zWrite = on; }
 
 void Kit3D::Clear(unsigned flags, std::uint32_t argb) {
+    if (!kit::PixelsDrawn()) return;
     kit::FrameBuffer& frame = kit::Frame();
     if (flags & kClearTarget) {
         frame.Clear(argb);

@@ -371,6 +371,13 @@ bool Finite(const Rect& r) {
 
 }  // namespace
 
+namespace {
+bool pixelsDrawn = true;
+}  // namespace
+
+void SetPixelsDrawn(bool on) { pixelsDrawn = on; }
+bool PixelsDrawn() { return pixelsDrawn; }
+
 void DrawQuad(const Quad& q, FrameBuffer& frame, const RenderStates& states) {
     if (!q.texture || q.texture->Width() <= 0 || q.texture->Height() <= 0) return;
     if (!(q.dst.w > 0.0f && q.dst.h > 0.0f)) return;
@@ -382,6 +389,7 @@ void DrawQuad(const Quad& q, FrameBuffer& frame, const RenderStates& states) {
 }
 
 void DrawQuads(std::span<const Quad> quads, bool sortByDepth, FrameBuffer& frame, const RenderStates& states) {
+    if (!pixelsDrawn) return;
     if (!sortByDepth) {
         for (const Quad& q : quads) DrawQuad(q, frame, states);
         return;

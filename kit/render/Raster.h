@@ -35,6 +35,11 @@ struct Quad {
 
 void DrawQuad(const Quad& quad, FrameBuffer& frame, const RenderStates& states);
 
+// While off, frames are neither cleared nor drawn into: quads are still queued and logged,
+// so a long scripted run that reads no pixel skips the work of shading them. On by default.
+void SetPixelsDrawn(bool on);
+bool PixelsDrawn();
+
 // Draws quads in the given order, or from the highest z to the lowest (equal z in the
 // given order) when sortByDepth is set.
 void DrawQuads(std::span<const Quad> quads, bool sortByDepth, FrameBuffer& frame,

@@ -4,9 +4,11 @@
 #include "ScratchProgramFolder.h"
 #include "XWindows.h"
 #include "kit/InstanceLock.h"
+#include "kit/render/Picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string kGame = SORNEL_GAME_BINARY;
 const std::string kCaption = "Sorvin and Nelet V1.11b -Title-";
+const std::string kFirstRoute = std::string(SORNEL_MAP_SOURCES) + "/mainmap/1-1.route";
 const std::string kRefused = "２重起動は許可されてません";
 
 // No display of any kind: what a headless run must do without.
@@ -64,6 +67,32 @@ TEST(GameProgram, CapturedFramesCanListTheirQuads) {
             if (line.rfind("data\\texture\\nelet.lag[nelet] dst ", 0) == 0) ++nelet;
         EXPECT_EQ(nelet, 1) << frame;
     }
+}
+
+TEST(GameProgram, WithoutPixelsTheRunIsTheSameButItsFramesAreBlank) {
+    const std::string game = fs::path(kGame).parent_path().string();
+    std::string captions[2];
+    for (int pixels = 0; pixels < 2; ++pixels) {
+        const std::string root = e2e::ScratchProgramFolder(game, pixels ? "game-pixels" : "game-no-pixels");
+        const std::string capture = root + "/capture";
+        std::vector<std::string> args = {kGame,      "--headless", "--root",  root,      "--stage", "data/mainmap/1-1.bin",
+                                         "--frames", "120",        "--input", kFirstRoute, "--capture", capture,
+                                         "--capture-every", "120"};
+        if (!pixels) args.push_back("--no-pixels");
+        e2e::Child run = e2e::Start(args, kNoDisplay);
+        const auto status = e2e::Wait(run, 120s);
+        ASSERT_TRUE(status.has_value()) << e2e::ReadFile(run.stderrPath);
+        EXPECT_EQ(*status, 0) << e2e::ReadFile(run.stderrPath);
+        captions[pixels] = e2e::ReadFile(capture + "/captions.txt");
+        const std::string png = e2e::ReadFile(capture + "/frame-000120.png");
+        const auto picture = kit::DecodePicture(std::vector<std::uint8_t>(png.begin(), png.end()));
+        ASSERT_TRUE(picture.has_value());
+        const bool blank = std::all_of(picture->argb.begin(), picture->argb.end(),
+                                       [&](std::uint32_t p) { return p == picture->argb.front(); });
+        EXPECT_EQ(blank, !pixels);
+        EXPECT_EQ(fs::exists(capture + "/frames.txt"), bool(pixels)) << "blank frames are not hashed";
+    }
+    EXPECT_EQ(captions[0], captions[1]);
 }
 
 TEST(GameProgram, AnInputScriptCanCloseTheWindow) {

@@ -117,7 +117,8 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
     const std::string root = e2e::ScratchProgramFolder(kGameFolder, "route-" + route.folder + "-" + route.name);
     e2e::Child game = e2e::Start({kGame, "--headless", "--root", root, "--stage", mapPath, "--input", routePath,
                                   "--frames", std::to_string(frames), "--seed", "1", "--capture", root + "/capture",
-                                  "--capture-every", std::to_string(frames + 1), "--trace"},
+                                  "--capture-every", std::to_string(frames + 1), "--trace",
+                                  "--no-pixels"},
                                  kNoDisplay);
     const auto status = e2e::Wait(game, 60s + std::chrono::milliseconds(frames) * 50);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
