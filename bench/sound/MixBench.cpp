@@ -1,6 +1,8 @@
-// Mixing 35 looping Ogg streams at once (the in-stage scene's 35 sound slots), decoding
-// included. The counter share_of_real_time is the time spent per second of sound: 0.05
-// means the mix takes 5 % of one core.
+// Mixing 35 looping Ogg streams at once (the in-stage scene's 35 sound slots). The counter
+// share_of_real_time is the time spent per second of sound: 0.05 means the mix takes 5 % of
+// one core. Mix35Streams measures the loops going round, each pass after the first replayed
+// from what the first kept; Mix35StreamsFirstPass measures that first pass, every stream
+// decoded.
 
 #include <benchmark/benchmark.h>
 
@@ -27,29 +29,61 @@ std::vector<uint8_t> TestSound(int rate, int variant) {
     return audio::EncodeOgg(audio::Interleave(left, right));
 }
 
-void Mix35Streams(benchmark::State& state) {
-    const int sourceRate = int(state.range(0));
-    std::vector<std::vector<uint8_t>> sounds;
-    for (int i = 0; i < 5; ++i) sounds.push_back(TestSound(sourceRate, i));
-    kit::sound::Mixer mixer(kMixRate);
+constexpr int kPassSeconds = 2;
+
+// The mixer with 35 looping copies of five sounds, playing from their start.
+std::unique_ptr<kit::sound::Mixer> LoopingMixer(const std::vector<std::vector<uint8_t>>& sounds) {
+    auto mixer = std::make_unique<kit::sound::Mixer>(kMixRate);
     for (int i = 0; i < kStreams; ++i) {
         const std::vector<uint8_t>& bytes = sounds[size_t(i) % sounds.size()];
         std::vector<std::unique_ptr<kit::sound::Voice>> copies;
         copies.push_back(std::make_unique<kit::sound::Voice>(kit::sound::OggDecoder::Open(
             std::make_unique<kit::sound::MemorySource>(bytes.data(), bytes.size()))));
-        const int handle = mixer.Add(std::move(copies));
-        mixer.PlayLoop(handle, -1, 0, 0);
+        const int handle = mixer->Add(std::move(copies));
+        mixer->PlayLoop(handle, -1, 0, 0);
     }
+    return mixer;
+}
+
+std::vector<std::vector<uint8_t>> Sounds(int sourceRate) {
+    std::vector<std::vector<uint8_t>> sounds;
+    for (int i = 0; i < 5; ++i) sounds.push_back(TestSound(sourceRate, i));
+    return sounds;
+}
+
+// `seconds` of output, in the device's buffer size.
+void MixSeconds(kit::sound::Mixer& mixer, std::vector<int16_t>& out, int seconds) {
+    for (int done = 0; done < kMixRate * seconds; done += kDeviceChunk) mixer.Mix(out.data(), kDeviceChunk);
+    benchmark::DoNotOptimize(out.data());
+}
+
+void Mix35Streams(benchmark::State& state) {
+    const std::vector<std::vector<uint8_t>> sounds = Sounds(int(state.range(0)));
+    const std::unique_ptr<kit::sound::Mixer> mixer = LoopingMixer(sounds);
     std::vector<int16_t> out(size_t(kDeviceChunk) * 2);
-    for (auto _ : state) {
-        // One second of output, in the device's buffer size.
-        for (int done = 0; done < kMixRate; done += kDeviceChunk) mixer.Mix(out.data(), kDeviceChunk);
-        benchmark::DoNotOptimize(out.data());
-    }
+    MixSeconds(*mixer, out, kPassSeconds + 1);  // every stream round its loop once
+    for (auto _ : state) MixSeconds(*mixer, out, 1);
     state.counters["share_of_real_time"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void Mix35StreamsFirstPass(benchmark::State& state) {
+    const std::vector<std::vector<uint8_t>> sounds = Sounds(int(state.range(0)));
+    std::vector<int16_t> out(size_t(kDeviceChunk) * 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<kit::sound::Mixer> mixer = LoopingMixer(sounds);
+        state.ResumeTiming();
+        MixSeconds(*mixer, out, kPassSeconds);
+        state.PauseTiming();
+        mixer.reset();
+        state.ResumeTiming();
+    }
+    state.counters["share_of_real_time"] = benchmark::Counter(
+        double(state.iterations()) * kPassSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(Mix35Streams)->Arg(44100)->Arg(22050)->Arg(48000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Mix35StreamsFirstPass)->Arg(44100)->Arg(22050)->Arg(48000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

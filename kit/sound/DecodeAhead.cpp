@@ -11,22 +11,35 @@ constexpr int kReadFrames = 2048;
 
 }  // namespace
 
-DecodeAhead::DecodeAhead(std::unique_ptr<OggDecoder> decoder) : decoder_(std::move(decoder)) {}
+DecodeAhead::DecodeAhead(std::unique_ptr<OggDecoder> decoder, int64_t keptFrames)
+    : decoder_(std::move(decoder)), keptFrames_(keptFrames) {}
 
 void DecodeAhead::Seek(int64_t frame) {
     frames_.clear();
     head_ = 0;
     ended_ = false;
     seekFailed_ = false;
+    replaying_ = false;
     seekTo_ = frame;
 }
 
 void DecodeAhead::Fill(int frames) {
     if (seekTo_) {
-        seekFailed_ = !decoder_->SeekFrame(*seekTo_);
+        const int64_t to = *seekTo_;
         seekTo_.reset();
+        if (kept_) {
+            seekFailed_ = to < 0 || to > int64_t(whole_.size() / 2);
+            replaying_ = !seekFailed_;
+            replayAt_ = replaying_ ? size_t(to) : 0;
+        } else {
+            seekFailed_ = !decoder_->SeekFrame(to);
+            // Only a pass from the very start can be kept whole.
+            keeping_ = !seekFailed_ && to == 0 && keptFrames_ > 0;
+            whole_.clear();
+            if (!keeping_) whole_.shrink_to_fit();
+        }
     }
-    if (seekFailed_) return;
+    if (seekFailed_ || replaying_) return;
     // The frames already taken go first, so the buffer stays the size of what waits.
     if (head_ > 0) {
         frames_.erase(frames_.begin(), frames_.begin() + std::ptrdiff_t(head_ * 2));
@@ -38,7 +51,24 @@ void DecodeAhead::Fill(int frames) {
         const int got = decoder_->Read(frames_.data() + at, kReadFrames);
         frames_.resize(at + size_t(got) * 2);
         ended_ = got == 0;
+        if (keeping_) Keep(frames_.data() + at, got);
     }
+}
+
+void DecodeAhead::Keep(const int16_t* frames, int count) {
+    if (count == 0) {
+        // The end of a pass from the start: the stream is whole.
+        kept_ = true;
+        keeping_ = false;
+        return;
+    }
+    if (int64_t(whole_.size() / 2) + count > keptFrames_) {
+        keeping_ = false;
+        whole_.clear();
+        whole_.shrink_to_fit();
+        return;
+    }
+    whole_.insert(whole_.end(), frames, frames + size_t(count) * 2);
 }
 
 DecodeAhead::Status DecodeAhead::Take(int16_t* out, int maxFrames, int& got) {
@@ -48,11 +78,16 @@ DecodeAhead::Status DecodeAhead::Take(int16_t* out, int maxFrames, int& got) {
         seekFailed_ = false;
         return Status::SeekFailed;
     }
-    const size_t waiting = frames_.size() / 2 - head_;
-    if (waiting == 0) return ended_ ? Status::Ended : Status::Waiting;
+    const int16_t* from = frames_.data() + head_ * 2;
+    size_t waiting = frames_.size() / 2 - head_;
+    if (replaying_) {
+        from = whole_.data() + replayAt_ * 2;
+        waiting = whole_.size() / 2 - replayAt_;
+    }
+    if (waiting == 0) return ended_ || replaying_ ? Status::Ended : Status::Waiting;
     got = int(std::min<size_t>(waiting, size_t(std::max(0, maxFrames))));
-    std::memcpy(out, frames_.data() + head_ * 2, size_t(got) * 2 * sizeof(int16_t));
-    head_ += size_t(got);
+    std::memcpy(out, from, size_t(got) * 2 * sizeof(int16_t));
+    (replaying_ ? replayAt_ : head_) += size_t(got);
     return Status::Ready;
 }
 
