@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 
 const std::string kGame = SORNEL_GAME_BINARY;
 
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -49,7 +46,7 @@ TEST(DebugMenuProgram, KeysWalkFromTheMenuToAStageThatPlays) {
     e2e::Child game = e2e::Start({kGame, "--debug-menu", "--stage", "data/mainmap/1-1.bin", "--headless", "--root",
                                   root, "--input", root + "/input.txt", "--capture", capture, "--capture-every",
                                   "100"},
-                                 kNoDisplay);
+                                 e2e::kNoDisplay);
     const auto status = e2e::Wait(game, 120s);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);

@@ -26,10 +26,6 @@ const std::string kCaption = "Sorvin and Nelet V1.11b -Title-";
 const std::string kFirstRoute = std::string(SORNEL_MAP_SOURCES) + "/mainmap/1-1.route";
 const std::string kRefused = "２重起動は許可されてません";
 
-// No display of any kind: what a headless run must do without.
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-
 int CountFrames(const std::string& dir) {
     int n = 0;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -40,7 +36,8 @@ int CountFrames(const std::string& dir) {
 TEST(GameProgram, HeadlessRunPresentsTheAskedFramesWithoutADisplay) {
     const std::string root = e2e::FreshFolder("game-headless");
     const std::string capture = root + "/capture";
-    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "60", "--root", root, "--capture", capture}, kNoDisplay);
+    e2e::Child game =
+        e2e::Start({kGame, "--headless", "--frames", "60", "--root", root, "--capture", capture}, e2e::kNoDisplay);
     const auto status = e2e::Wait(game, 120s);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
@@ -54,7 +51,7 @@ TEST(GameProgram, CapturedFramesCanListTheirQuads) {
     const std::string capture = root + "/capture";
     e2e::Child game = e2e::Start({kGame, "--headless", "--root", root, "--stage", "data/mainmap/1-1.bin", "--frames",
                                   "60", "--capture", capture, "--capture-every", "30", "--capture-quads"},
-                                 kNoDisplay);
+                                 e2e::kNoDisplay);
     const auto status = e2e::Wait(game, 120s);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
@@ -79,7 +76,7 @@ TEST(GameProgram, WithoutPixelsTheRunIsTheSameButItsFramesAreBlank) {
                                          "--frames", "120",        "--input", kFirstRoute, "--capture", capture,
                                          "--capture-every", "120"};
         if (!pixels) args.push_back("--no-pixels");
-        e2e::Child run = e2e::Start(args, kNoDisplay);
+        e2e::Child run = e2e::Start(args, e2e::kNoDisplay);
         const auto status = e2e::Wait(run, 120s);
         ASSERT_TRUE(status.has_value()) << e2e::ReadFile(run.stderrPath);
         EXPECT_EQ(*status, 0) << e2e::ReadFile(run.stderrPath);
@@ -103,7 +100,7 @@ TEST(GameProgram, AnInputScriptCanCloseTheWindow) {
         script << "# closes the window in the eleventh frame\n10 close\n";
     }
     e2e::Child game = e2e::Start(
-        {kGame, "--headless", "--root", root, "--input", root + "/input.txt", "--capture", capture}, kNoDisplay);
+        {kGame, "--headless", "--root", root, "--input", root + "/input.txt", "--capture", capture}, e2e::kNoDisplay);
     const auto status = e2e::Wait(game, 120s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
@@ -126,7 +123,7 @@ TEST(GameProgram, RefusesBadOptionsAndBadScripts) {
     };
     for (const auto& argv : cases) {
         SCOPED_TRACE(argv.back());
-        e2e::Child game = e2e::Start(argv, kNoDisplay);
+        e2e::Child game = e2e::Start(argv, e2e::kNoDisplay);
         EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(2));
     }
 }
@@ -151,7 +148,7 @@ TEST(GameProgram, RefusesInputItCannotUseWithAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argv.back());
-        e2e::Child game = e2e::Start(c.argv, kNoDisplay);
+        e2e::Child game = e2e::Start(c.argv, e2e::kNoDisplay);
         EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(2));
         EXPECT_NE(e2e::ReadFile(game.stderrPath).find(c.message), std::string::npos) << e2e::ReadFile(game.stderrPath);
     }
@@ -167,13 +164,13 @@ TEST(GameProgram, TracePrintsTheFileLayersMessages) {
         font.write("LZSS\x00\x10\x00\x00\xFF" "abc", 12);
     }
     const std::string decodeFailed = "ファイルのデコードに失敗";
-    e2e::Child traced = e2e::Start({kGame, "--headless", "--trace", "--frames", "3", "--root", root}, kNoDisplay);
+    e2e::Child traced = e2e::Start({kGame, "--headless", "--trace", "--frames", "3", "--root", root}, e2e::kNoDisplay);
     ASSERT_EQ(e2e::Wait(traced, 60s), std::optional<int>(0)) << e2e::ReadFile(traced.stderrPath);
     const std::string out = e2e::ReadFile(traced.stdoutPath);
     EXPECT_NE(out.find(" {\n\u3000\u3000" + decodeFailed + "\n} \n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nFailed!\n"), std::string::npos) << out;
 
-    auto untraced = kNoDisplay;
+    auto untraced = e2e::kNoDisplay;
     untraced["SORNEL_TRACE"] = std::nullopt;
     e2e::Child quiet = e2e::Start({kGame, "--headless", "--frames", "3", "--root", root}, untraced);
     ASSERT_EQ(e2e::Wait(quiet, 60s), std::optional<int>(0));
@@ -184,18 +181,18 @@ TEST(GameProgram, ASecondInstanceIsRefused) {
     const std::string root = e2e::FreshFolder("game-second");
     kit::InstanceLock first;
     ASSERT_TRUE(first.Acquire(kit::InstanceLock::PathFor(kCaption, root)));
-    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, kNoDisplay);
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
     EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
     EXPECT_NE(e2e::ReadFile(game.stderrPath).find(kRefused), std::string::npos) << e2e::ReadFile(game.stderrPath);
 
     first.Release();
-    e2e::Child again = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, kNoDisplay);
+    e2e::Child again = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
     EXPECT_EQ(e2e::Wait(again, 60s), std::optional<int>(0)) << "the lock goes with its holder";
 }
 
 TEST(GameProgram, WithoutADisplayTheWindowedGameSaysSo) {
     const std::string root = e2e::FreshFolder("game-nodisplay");
-    e2e::Child game = e2e::Start({kGame, "--root", root}, kNoDisplay);
+    e2e::Child game = e2e::Start({kGame, "--root", root}, e2e::kNoDisplay);
     EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
     EXPECT_NE(e2e::ReadFile(game.stderrPath).find("ERROR: cannot open the window"), std::string::npos);
 }

@@ -18,6 +18,11 @@ struct Child {
     std::string stderrPath;
 };
 
+// The environment changes that leave a child no display of any kind: what a headless run
+// must do without.
+inline const std::map<std::string, std::optional<std::string>> kNoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+
 // Starts `argv` with the test's environment changed by `env` (a value of nullopt removes the
 // variable); standard output and error go to files.
 Child Start(const std::vector<std::string>& argv, const std::map<std::string, std::optional<std::string>>& env);

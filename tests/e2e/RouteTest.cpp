@@ -33,9 +33,6 @@ constexpr int kTailFrames = 60;
 constexpr std::int32_t kNoRecord = 2943;
 constexpr int kRecordFields = 3;  // score, time, stars
 
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-
 // The boss maps in the order of their records (64 onward) and of the progress they give.
 const std::vector<std::string> kBossMaps = {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"};
 
@@ -119,7 +116,7 @@ TEST_P(RouteClears, WithEveryStarAndTheRecordWritten) {
                                   "--frames", std::to_string(frames), "--seed", "1", "--capture", root + "/capture",
                                   "--capture-every", std::to_string(frames + 1), "--trace",
                                   "--no-pixels"},
-                                 kNoDisplay);
+                                 e2e::kNoDisplay);
     const auto status = e2e::Wait(game, 60s + std::chrono::milliseconds(frames) * 50);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     ASSERT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);

@@ -30,9 +30,6 @@ const std::string kGameFolder = std::filesystem::path(kGame).parent_path().strin
 constexpr int kShards = 16;
 constexpr int kShortFrames = 150;
 
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-
 std::uint32_t EnvNumber(const char* name, std::uint32_t fallback) {
     const char* text = std::getenv(name);
     if (!text) return fallback;
@@ -71,7 +68,7 @@ TEST_P(Soak, EveryMapOfTheShardSurvivesRandomPlay) {
         const std::vector<std::string> command = {kGame, "--headless", "--root", root, "--stage", map,
                                                   "--frames", std::to_string(frames), "--input", input,
                                                   "--seed", std::to_string(seed)};
-        e2e::Child game = e2e::Start(command, kNoDisplay);
+        e2e::Child game = e2e::Start(command, e2e::kNoDisplay);
         // A generous bound: a frame under the sanitizers takes well under 50 ms.
         const auto status = e2e::Wait(game, 60s + std::chrono::milliseconds(frames) * 50);
         const std::string err = e2e::ReadFile(game.stderrPath);

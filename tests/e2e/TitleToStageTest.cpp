@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 const std::string kGame = SORNEL_GAME_BINARY;
 
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
-
 kit::Picture Frame(const std::string& capture, int frame) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
@@ -60,7 +57,7 @@ TEST(TitleToStage, ANewSlotPlaysTheFirstStageToItsClearAndComesBackToTheStageSel
 
     e2e::Child game = e2e::Start({kGame, "--headless", "--root", root, "--frames", "3000", "--input", root + "/input.txt",
                                   "--capture", capture, "--capture-every", "40"},
-                                 kNoDisplay);
+                                 e2e::kNoDisplay);
     const auto status = e2e::Wait(game, 600s);
     ASSERT_TRUE(status.has_value()) << e2e::ReadFile(game.stderrPath);
     EXPECT_EQ(*status, 0) << e2e::ReadFile(game.stderrPath);
