@@ -30,26 +30,9 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 // The score from which a main-stage record needs every star.
 constexpr std::int32_t kAllStarsScore = 100;
 
-struct HitBox {
-    int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+using shellquads::HitBox;
 constexpr HitBox kLeftArrow{450, 17, 485, 49};
 constexpr HitBox kRightArrow{575, 17, 610, 49};
-
-CTaskRank::Sheet LoadSheet(const char* file, const char* entry, int capacity) {
-    CTaskRank::Sheet sheet;
-    sheet.texture = CTexture::CreateFromLAG(file, entry, 0);
-    sheet.sprite = CSprite2D::Create(capacity, 1, 0);
-    CSprite2D::SetTexture(sheet.sprite, 0, sheet.texture);
-    return sheet;
-}
-
-void ReleaseSheet(CTaskRank::Sheet& sheet) {
-    CSprite2D::Release(sheet.sprite);
-    CTexture::Release(sheet.texture);
-    sheet = {};
-}
 
 }  // namespace
 
@@ -101,9 +84,9 @@ void CTaskRank::Load() {
     mapNames.clear();
     leaving = fade = world = 0;
     font_ = CFont::Create(kNameFace, 16, false, true);
-    records_ = LoadSheet("result/result.lag", "result", 1024);
-    doll_ = LoadSheet("tassik.lag", "tassik", 48);
-    black_ = LoadSheet("black.lag", "black", 8);
+    records_ = LoadShellSheet("result/result.lag", "result", 1024);
+    doll_ = LoadShellSheet("tassik.lag", "tassik", 48);
+    black_ = LoadShellSheet("black.lag", "black", 8);
     mapNames = ListMapNames("data/mainmap");
     LoadRecords();
     LoadWorldTexts();
@@ -144,7 +127,7 @@ void CTaskRank::LoadWorldTexts() {
 }
 
 void CTaskRank::ReleaseResources() {
-    for (Sheet* sheet : {&records_, &doll_, &black_}) ReleaseSheet(*sheet);
+    for (Sheet* sheet : {&records_, &doll_, &black_}) ReleaseShellSheet(*sheet);
     CFontSprite2D::Release(glyphs_);
     glyphs_ = nullptr;
     CFont::Release(font_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "source/task/SaveFiles.h"
+#include "source/task/ShellSheet.h"
 #include "zql/schedule/Function.h"
 
 class CFont;
@@ -37,10 +38,7 @@ public:
     static constexpr int kWorlds = 8;
     static constexpr int kFadeFrames = 25;
 
-    struct Sheet {
-        CTexture* texture = nullptr;
-        CSprite2D* sprite = nullptr;
-    };
+    using Sheet = ShellSheet;
 
     CTaskRank();
     ~CTaskRank() override;

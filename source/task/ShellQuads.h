@@ -16,6 +16,12 @@ inline constexpr kit::Rect kBlackTexel{0, 0, 1, 1};
 // Frames of the fade from black as a screen opens.
 inline constexpr int kFadeInFrames = 25;
 
+// A click target, its edges included.
+struct HitBox {
+    int left, top, right, bottom;
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
 inline std::uint32_t WhiteWithAlpha(int alpha) { return (static_cast<std::uint32_t>(alpha) & 0xFFu) << 24 | 0xFFFFFFu; }
 
 inline void Quad(CSprite2D* sprite, const kit::Rect& dst, const kit::Rect& src, std::uint32_t colour = kWhite) {

@@ -13,6 +13,7 @@
 #include "formats/ShiftJis.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/InputGlobals.h"
+#include "source/task/ShellQuads.h"
 #include "source/task/SaveFiles.h"
 #include "source/task/StageSelectGlobals.h"
 #include "source/task/StageSelectMaps.h"
@@ -29,10 +30,7 @@ constexpr char kNameFace[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x
 constexpr int kFadeFrames = 25;
 constexpr int kModeChangeFrames = 10;
 
-struct HitBox {
-    int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+using shellquads::HitBox;
 
 // Stage panels 0 to 7, then the boss panel in the middle.
 constexpr HitBox kPanels[8] = {
@@ -56,20 +54,6 @@ bool InFreeMode() { return !LessonMode && !StoryMode; }
 const BossMap* ShownBoss() {
     if (CurrentWorld < 0 || CurrentWorld >= static_cast<std::int32_t>(BossMapTable.size())) return nullptr;
     return &BossMapTable[static_cast<std::size_t>(CurrentWorld)];
-}
-
-CTaskStageSelect::Sheet LoadSheet(const char* file, const char* entry, int capacity) {
-    CTaskStageSelect::Sheet sheet;
-    sheet.texture = CTexture::CreateFromLAG(file, entry, 0);
-    sheet.sprite = CSprite2D::Create(capacity, 1, 0);
-    CSprite2D::SetTexture(sheet.sprite, 0, sheet.texture);
-    return sheet;
-}
-
-void ReleaseSheet(CTaskStageSelect::Sheet& sheet) {
-    CSprite2D::Release(sheet.sprite);
-    CTexture::Release(sheet.texture);
-    sheet = {};
 }
 
 }  // namespace
@@ -149,10 +133,10 @@ void CTaskStageSelect::Load() {
     hover = NoHover;
 
     LoadWorldPicture();
-    parts_ = LoadSheet("StageSelect_Parts.lag", "StSl_Parts", 256);
-    dialog_ = LoadSheet("submenu.lag", "submenu", 8);
-    cursor_ = LoadSheet("tassik.lag", "tassik", 8);
-    black_ = LoadSheet("black.lag", "black", 8);
+    parts_ = LoadShellSheet("StageSelect_Parts.lag", "StSl_Parts", 256);
+    dialog_ = LoadShellSheet("submenu.lag", "submenu", 8);
+    cursor_ = LoadShellSheet("tassik.lag", "tassik", 8);
+    black_ = LoadShellSheet("black.lag", "black", 8);
 
     if (InStoryMode()) {
         const auto world = std::span(StarCountTable).subspan(std::size_t(CurrentWorld) * 8, 8);
@@ -161,12 +145,12 @@ void CTaskStageSelect::Load() {
 }
 
 void CTaskStageSelect::LoadWorldPicture() {
-    ReleaseSheet(world_);
+    ReleaseShellSheet(world_);
     if (InLessonMode()) {
-        world_ = LoadSheet("stageselect.lag", "stageselect", 512);
+        world_ = LoadShellSheet("stageselect.lag", "stageselect", 512);
     } else if (CurrentWorld >= 0 && CurrentWorld < 8) {
         const std::string entry = "stageselect_" + std::to_string(CurrentWorld + 1);
-        world_ = LoadSheet((entry + ".lag").c_str(), entry.c_str(), 512);
+        world_ = LoadShellSheet((entry + ".lag").c_str(), entry.c_str(), 512);
     }
 }
 
@@ -176,7 +160,7 @@ void CTaskStageSelect::ReleaseResources() {
     glyphs_ = nullptr;
     CFont::Release(font_);
     font_ = nullptr;
-    for (Sheet* sheet : {&world_, &parts_, &dialog_, &cursor_, &black_}) ReleaseSheet(*sheet);
+    for (Sheet* sheet : {&world_, &parts_, &dialog_, &cursor_, &black_}) ReleaseShellSheet(*sheet);
     for (int* sound : {&music, &hoverSounds[0], &hoverSounds[1], &hoverSounds[2], &decideSound}) {
         KitSound::Release(*sound);
         *sound = -1;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "source/task/ShellSheet.h"
 #include "zql/schedule/Function.h"
 
 class CFont;
@@ -53,10 +54,7 @@ public:
     // Hover values beyond the stage panels 1 to 8.
     enum Hover { NoHover = 0, BossPanel = 9, ModeButton = 10, PreviousArrow = 11, NextArrow = 12 };
 
-    struct Sheet {
-        CTexture* texture = nullptr;
-        CSprite2D* sprite = nullptr;
-    };
+    using Sheet = ShellSheet;
 
     CTaskStageSelect();
     ~CTaskStageSelect() override;

@@ -11,6 +11,7 @@
 #include "source/schedule/GameMain.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/InputGlobals.h"
+#include "source/task/ShellQuads.h"
 #include "source/task/StageSelectGlobals.h"
 #include "source/task/StoryStart.h"
 #include "zql/schedule/Process.h"
@@ -25,10 +26,7 @@ constexpr int kWaitingForOpening = 26;
 // Frames of the menu shown after entering the slot screen, before it takes input.
 constexpr int kSlotScreenDelay = 10;
 
-struct HitBox {
-    int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+using shellquads::HitBox;
 
 // Start, lesson mode, records, the fourth picture and quit; they overlap, and the first wins.
 constexpr HitBox kMenuItems[CTaskTitle::MenuItemCount] = {
@@ -40,20 +38,6 @@ constexpr HitBox kSlotPanels[SlotCount] = {
 constexpr HitBox kDeleteButtonBox{162, 407, 469, 455};
 constexpr HitBox kConfirmButton{155, 192, 482, 259};
 constexpr HitBox kCancelButton{155, 267, 482, 334};
-
-CTaskTitle::Sheet LoadSheet(const char* file, const char* entry, int capacity) {
-    CTaskTitle::Sheet sheet;
-    sheet.texture = CTexture::CreateFromLAG(file, entry, 0);
-    sheet.sprite = CSprite2D::Create(capacity, 1, 0);
-    CSprite2D::SetTexture(sheet.sprite, 0, sheet.texture);
-    return sheet;
-}
-
-void ReleaseSheet(CTaskTitle::Sheet& sheet) {
-    CSprite2D::Release(sheet.sprite);
-    CTexture::Release(sheet.texture);
-    sheet = {};
-}
 
 }  // namespace
 
@@ -92,17 +76,17 @@ void CTaskTitle::Load() {
     ReadTitleSaves(summaries);
     for (int& sound : hoverSounds) sound = KitSound::CreateFromFile("SNS001.ogg", 1, 1, 0, 1);
     decideSound = KitSound::CreateFromFile("SNS014.ogg", 1, 1, 0, 1);
-    title_ = LoadSheet("Title.lag", "Title", 192);
-    cursor_ = LoadSheet("tassik.lag", "tassik", 8);
-    logo_ = LoadSheet("tembrisk.lag", "tembrisk", 8);
-    black_ = LoadSheet("black.lag", "black", 8);
+    title_ = LoadShellSheet("Title.lag", "Title", 192);
+    cursor_ = LoadShellSheet("tassik.lag", "tassik", 8);
+    logo_ = LoadShellSheet("tembrisk.lag", "tembrisk", 8);
+    black_ = LoadShellSheet("black.lag", "black", 8);
     openingFrame = 0;
 }
 
 void CTaskTitle::ReleaseResources() {
     state = Menu;
     counter = 0;
-    for (Sheet* sheet : {&title_, &cursor_, &logo_, &black_}) ReleaseSheet(*sheet);
+    for (Sheet* sheet : {&title_, &cursor_, &logo_, &black_}) ReleaseShellSheet(*sheet);
     for (int* sound : {&hoverSounds[0], &hoverSounds[1], &hoverSounds[2], &decideSound}) {
         KitSound::Release(*sound);
         *sound = -1;

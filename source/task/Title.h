@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "source/task/SaveFiles.h"
+#include "source/task/ShellSheet.h"
 #include "zql/schedule/Function.h"
 
 class CFontSprite2D;
@@ -33,10 +34,7 @@ public:
         void Step();
     };
 
-    struct Sheet {
-        CTexture* texture = nullptr;
-        CSprite2D* sprite = nullptr;
-    };
+    using Sheet = ShellSheet;
 
     CTaskTitle();
     ~CTaskTitle() override;
