@@ -83,7 +83,8 @@ void CGorvyCrystal::Touch(int) {
     }
     for (std::size_t i = 0; i < GameWorld::enemies.size(); ++i) {
         CEnemyBASE& boss = *GameWorld::enemies[i];
-        if (!IsHurtByCrystals(boss.kind)) continue;
+        // A boss already knocked out is not knocked out, nor scored, a second time.
+        if (!IsHurtByCrystals(boss.kind) || boss.dying != 0) continue;
         if (--boss.hp <= 0) KnockOutGorvy(boss);
     }
     state = 0;

@@ -103,6 +103,26 @@ TEST_F(BossMapBlocks, TheLastHitPointKnocksTheBossOutAndTheCrystalStillGoes) {
     EXPECT_EQ(Nelet().moveState, 0);
 }
 
+// A boss already knocked out takes no more hurt: a crystal touched after the last hit point
+// neither knocks it out again nor scores the fight a second time.
+TEST_F(BossMapBlocks, ACrystalAfterTheKnockOutLeavesTheBossAsItIs) {
+    Play(Room().Cell(Layer::Large, 4, 9, 192).Cell(Layer::Large, 12, 9, 193).Cell(Layer::Block, 2, 3, 182));
+    ProbeEnemy& gorvy = Boss(ObjectKind::GorvyVariant, 1);
+    ASSERT_EQ(ObjectsOf<CGorvyCrystal>().size(), 2u);
+    CGorvyCrystal& late = *ObjectsOf<CGorvyCrystal>()[1];
+    ASSERT_GT(stepper.RunUntil([&] { return Nelet().bossKO != 0; }, 200), 0);
+    for (int i = 0; i < 5; ++i) stepper.Step();
+    const int counter = gorvy.counter;
+
+    late.Touch(SignalCode::TouchByNelet);
+    EXPECT_EQ(late.state, 0);
+    EXPECT_EQ(gorvy.hp, 0);
+    EXPECT_EQ(gorvy.dying, 1);
+    EXPECT_EQ(gorvy.counter, counter);
+    EXPECT_EQ(SoundCount(SoundId::Clear), 1);
+    EXPECT_EQ(scene.Calls("ComputeBossScore").size(), 1u);
+}
+
 // A crystal shows three pictures of 6 frames each, in its colour's row.
 TEST_F(BossMapBlocks, ACrystalCyclesItsThreePictures) {
     const struct {
