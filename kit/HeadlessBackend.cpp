@@ -4,6 +4,7 @@
 #include "Headless.h"
 #include "KitCore.h"
 #include "PngWriter.h"
+#include "Trace.h"
 #include "render/DrawLog.h"
 #include "render/Raster.h"
 #include "formats/TextConv.h"
@@ -40,10 +41,26 @@ public:
 
     void Pump(std::int64_t frame, InputState& input) override {
         // A frame pumped again is the window waiting while inactive: one wait is over.
-        if (frame == lastFrame_ && inactiveWaits_ > 0) --inactiveWaits_;
+        const bool again = frame == lastFrame_;
+        if (again && inactiveWaits_ > 0) --inactiveWaits_;
         lastFrame_ = frame;
-        const auto& events = settings_.script.events;
-        while (next_ < events.size() && events[next_].frame <= frame) Apply(events[next_++], input);
+        for (;;) {
+            const auto& events = PartEvents();
+            while (next_ < events.size() && events[next_].frame <= frame - partStart_) Apply(events[next_++], input);
+            if (!captionCame_) break;
+            // The wait is over: the next part starts in this frame, with the button let go.
+            if (clickDown_) input.ButtonUp(MouseButton::Left);
+            clickDown_ = captionCame_ = false;
+            partStart_ = frame;
+            next_ = 0;
+            ++part_;
+        }
+        const CaptionWait* wait = Waiting();
+        if (again || !wait || wait->clickEvery == 0 || frame - partStart_ < wait->frame) return;
+        const std::int64_t phase = (frame - partStart_ - wait->frame) % wait->clickEvery;
+        if (phase == 0 && !clickDown_) input.ButtonDown(MouseButton::Left, false);
+        if (phase == 1 && clickDown_) input.ButtonUp(MouseButton::Left);
+        clickDown_ = phase == 0 || (clickDown_ && phase != 1);
     }
     bool WindowClosed() const override { return closed_; }
     bool WindowActive() const override { return inactiveWaits_ == 0; }
@@ -139,8 +156,26 @@ private:
         ClearDrawLog();
     }
 
+    // The commands of the part being played: the first, or those after a wait.
+    const std::vector<ScriptEvent>& PartEvents() const {
+        return part_ == 0 ? settings_.script.events : settings_.script.waits[part_ - 1].events;
+    }
+
+    // The wait that ends the part being played, when there is one.
+    const CaptionWait* Waiting() const {
+        const auto& waits = settings_.script.waits;
+        return part_ < waits.size() ? &waits[part_] : nullptr;
+    }
+
     void LogCaption(const std::string& sjis) {
         captions_.push_back(sjis);
+        // A caption counts for a wait from the frame the wait begins in.
+        const CaptionWait* wait = Waiting();
+        if (wait && lastFrame_ >= partStart_ && lastFrame_ - partStart_ >= wait->frame &&
+            SjisToUtf8(sjis).find(wait->caption) != std::string::npos) {
+            captionCame_ = true;
+            Trace("input: waited for caption, next part from frame " + std::to_string(lastFrame_ + 1) + ": " + sjis + "\n");
+        }
         if (settings_.captureDir.empty()) return;
         std::ofstream log(settings_.captureDir + "/captions.txt", std::ios::app);
         log << presented_ << ' ' << SjisToUtf8(sjis) << '\n';
@@ -150,7 +185,11 @@ private:
     std::ofstream hashLog_;
     std::int64_t now_ = 0;
     std::int64_t lastFrame_ = -1;
-    std::size_t next_ = 0;
+    std::size_t part_ = 0;        // 0 before the first wait, i after the i-th
+    std::int64_t partStart_ = 0;  // the frame the part's frame 0 is
+    std::size_t next_ = 0;        // the part's next command
+    bool captionCame_ = false;
+    bool clickDown_ = false;      // a click of the wait is holding the left button
     int inactiveWaits_ = 0;
     bool closed_ = false;
     bool joystickPresent_ = false;

@@ -53,6 +53,7 @@ bool ParseButton(std::string_view word, int& out) {
 
 constexpr std::int64_t kCoordinate = 1'000'000;
 constexpr std::int64_t kMaxBlurWaits = 1'000'000;
+constexpr std::int64_t kMaxClickEvery = 1'000'000;
 
 }  // namespace
 
@@ -73,9 +74,26 @@ constexpr std::int64_t kMaxBlurWaits = 1'000'000;
 //   nojoystick         joystick 0 is unplugged
 //   close              the window is closed
 //   blur N             the window loses focus for N waits of 50 ms, then gets it back
+// Waits cut a script into parts, so that it can follow scenes whose lengths it does not know:
+//   wait TEXT          from this frame on, wait for a window caption holding TEXT (the rest of
+//                      the line, UTF-8, without a '#') to be set; the lines after it, up to
+//                      the next wait, count their frames from the first frame after the one
+//                      that set it. No command before it in its part may come later.
+//   clickwait N TEXT   the same, pressing the left button where the cursor is every N frames
+//                      (2 or more) while waiting and releasing it the frame after; a button
+//                      still down when the caption comes goes up in the part's frame 0
 bool ParseInputScript(std::string_view text, InputScript& script, std::string& error) {
     using Kind = ScriptEvent::Kind;
     std::vector<ScriptEvent> events;
+    std::vector<ScriptEvent> firstPart;
+    std::vector<CaptionWait> waits;
+    // The part read so far goes before the first wait, or after the last one.
+    auto closePart = [&] {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const ScriptEvent& l, const ScriptEvent& r) { return l.frame < r.frame; });
+        (waits.empty() ? firstPart : waits.back().events) = std::move(events);
+        events.clear();
+    };
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -129,6 +147,22 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
             e.kind = Kind::NoJoystick;
         } else if (command == "close") {
             e.kind = Kind::Close;
+        } else if (command == "wait" || command == "clickwait") {
+            CaptionWait wait;
+            wait.frame = e.frame;
+            const bool clicking = command == "clickwait";
+            if (clicking && !number(2, 2, kMaxClickEvery, wait.clickEvery))
+                return fail("bad arguments for \"clickwait\"");
+            const std::size_t first = clicking ? 3 : 2;
+            if (w.size() <= first) return fail("missing caption for \"" + std::string(command) + "\"");
+            const std::string_view last = w.back();
+            wait.caption = std::string(w[first].data(), last.data() + last.size());
+            for (const ScriptEvent& before : events)
+                if (before.frame > wait.frame)
+                    return fail("the wait comes before a command of its part at frame " + std::to_string(before.frame));
+            closePart();
+            waits.push_back(std::move(wait));
+            continue;
         } else if (command == "blur") {
             e.kind = Kind::Blur;
             arguments = 1;
@@ -140,9 +174,9 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
         if (w.size() != 2 + arguments) return fail("too many arguments for \"" + std::string(command) + "\"");
         events.push_back(e);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& l, const ScriptEvent& r) { return l.frame < r.frame; });
-    script.events = std::move(events);
+    closePart();
+    script.events = std::move(firstPart);
+    script.waits = std::move(waits);
     return true;
 }
 

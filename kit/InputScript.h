@@ -29,9 +29,20 @@ struct ScriptEvent {
     int c = 0;
 };
 
+// A wait for a window caption, ending the part of the script before it; the commands after it
+// count their frames from the first frame after the caption was set.
+struct CaptionWait {
+    std::int64_t frame = 0;  // when the wait begins, counted like the commands before it
+    std::string caption;     // UTF-8; any caption holding it ends the wait
+    int clickEvery = 0;      // while waiting, a left click every that many frames; 0: none
+    std::vector<ScriptEvent> events;  // the part after the wait, ordered like `events`
+};
+
 struct InputScript {
     // Ordered by frame; the events of one frame in the order they were written.
     std::vector<ScriptEvent> events;
+    // In the order written; each begins once the part before it has acted.
+    std::vector<CaptionWait> waits;
 };
 
 // Parses the text of an input script. On a bad line returns false and sets `error` to

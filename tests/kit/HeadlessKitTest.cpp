@@ -73,6 +73,31 @@ TEST(HeadlessKit, ScriptedInputArrivesInItsFrameOnAVirtualClock) {
     EXPECT_EQ(hookSeconds, (std::vector<double>{1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 120}));
 }
 
+TEST(HeadlessKit, AWaitHoldsTheScriptUntilItsCaptionClickingMeanwhile) {
+    Install("0 move 10 10\n"
+            "2 clickwait 3 -World-\n"
+            "0 move 50 60\n"
+            "2 press right\n");
+    const int expected[] = {MOUSE_FREE, MOUSE_FREE, MOUSE_PUSH, MOUSE_PULL, MOUSE_FREE, MOUSE_PUSH};
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_TRUE(Kit::SyncFrame(0));
+        EXPECT_EQ(Mouse().st_l, expected[frame]) << "frame " << frame;
+        EXPECT_EQ(Mouse().x, 10);
+        // Set in frame 1, the caption comes before the wait begins.
+        Kit::SetCaption(frame == 1 ? "Game\x81\x40-World-" : "Game -Other-");
+    }
+    Kit::SetCaption("Game\x81\x40-World- Two");  // while a click of the wait holds the button
+    ASSERT_TRUE(Kit::SyncFrame(0));                   // the next part's frame 0
+    EXPECT_EQ(Mouse().st_l, MOUSE_PULL) << "the wait's click ends";
+    EXPECT_EQ(Mouse().x, 50);
+    EXPECT_EQ(Mouse().y, 60);
+    for (int frame = 1; frame < 5; ++frame) {
+        ASSERT_TRUE(Kit::SyncFrame(0));
+        EXPECT_EQ(Mouse().st_l, MOUSE_FREE) << "no more clicks after the wait, frame " << frame;
+        EXPECT_EQ(Mouse().st_r, frame == 2 ? MOUSE_PUSH : frame > 2 ? MOUSE_HOLD : MOUSE_FREE) << frame;
+    }
+}
+
 TEST(HeadlessKit, AWarpShowsInTheNextMouseBlock) {
     Install("0 move 50 60\n"
             "2 move 7 8\n");

@@ -51,6 +51,36 @@ TEST(InputScript, ParsesEveryCommandAndOrdersByFrameKeepingWrittenOrder) {
     }
 }
 
+TEST(InputScript, WaitsCutTheScriptIntoPartsEachOrderedByItsOwnFrames) {
+    kit::InputScript script;
+    std::string error;
+    ASSERT_TRUE(kit::ParseInputScript("3 press left\n"
+                                      "1 move 5 6\n"
+                                      "3 wait Game\u3000-First  Steps-   # the stage\n"
+                                      "9 release left\n"
+                                      "0 move 1 1\n"
+                                      "12 clickwait 20 Stage Select\r\n",
+                                      script, error))
+        << error;
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].kind, Kind::Move);
+    EXPECT_EQ(script.events[1].kind, Kind::Press);
+    ASSERT_EQ(script.waits.size(), 2u);
+    const kit::CaptionWait& stage = script.waits[0];
+    EXPECT_EQ(stage.frame, 3);
+    EXPECT_EQ(stage.caption, "Game\u3000-First  Steps-") << "inner spaces kept, the ends trimmed";
+    EXPECT_EQ(stage.clickEvery, 0);
+    ASSERT_EQ(stage.events.size(), 2u);
+    EXPECT_EQ(stage.events[0].frame, 0);
+    EXPECT_EQ(stage.events[0].kind, Kind::Move);
+    EXPECT_EQ(stage.events[1].frame, 9);
+    const kit::CaptionWait& select = script.waits[1];
+    EXPECT_EQ(select.frame, 12);
+    EXPECT_EQ(select.caption, "Stage Select");
+    EXPECT_EQ(select.clickEvery, 20);
+    EXPECT_TRUE(select.events.empty());
+}
+
 TEST(InputScript, RefusesBadLinesNamingTheLine) {
     const struct {
         const char* text;
@@ -70,6 +100,13 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
         {"1 blur 0", "line 1: bad arguments"},
         {"1 close now", "line 1: too many arguments"},
         {"99999999999999999999 close", "line 1: expected a frame number"},
+        {"1 wait", "line 1: missing caption for \"wait\""},
+        {"1 wait # only a comment", "line 1: missing caption"},
+        {"1 clickwait 20", "line 1: missing caption for \"clickwait\""},
+        {"1 clickwait 1 Title", "line 1: bad arguments for \"clickwait\""},
+        {"1 clickwait Title", "line 1: bad arguments for \"clickwait\""},
+        {"5 press left\n4 wait Title", "line 2: the wait comes before a command of its part at frame 5"},
+        {"1 wait Title\n9 move 1 1\n8 wait Stage", "line 3: the wait comes before a command of its part"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -79,6 +116,7 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
         EXPECT_FALSE(kit::ParseInputScript(c.text, script, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(script.events.size(), 1u) << "a refused script leaves the old one";
+        EXPECT_TRUE(script.waits.empty());
     }
 }
 
