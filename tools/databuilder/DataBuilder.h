@@ -26,6 +26,11 @@ public:
     // Records a problem with the sources; the build then fails after every part has run.
     void Error(const std::string& message) { errors_.push_back(message); }
 
+    // After a whole build: removes the files the build before wrote (as its list of files in
+    // the root says) that this one did not, and leaves this build's list there. Nothing else
+    // is touched, so savedata and maps a person put in editmap stay.
+    void RemoveStale();
+
     const std::vector<std::string>& Errors() const { return errors_; }
     // Every file written or found unchanged, relative to the root, in the order written.
     const std::vector<std::string>& Files() const { return files_; }

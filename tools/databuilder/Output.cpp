@@ -1,7 +1,9 @@
 #include "tools/databuilder/DataBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace databuilder {
 
@@ -40,6 +42,34 @@ bool Output::Write(const std::string& relative, std::span<const std::uint8_t> by
 
 bool Output::WriteText(const std::string& relative, const std::string& text) {
     return Write(relative, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+namespace {
+
+// The list of the files the last build wrote, one a line, relative to the root.
+constexpr char kFileList[] = ".sornel-data-files";
+
+// Only plain relative paths below the root are ever removed.
+bool BelowRoot(const fs::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
+    return std::none_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
+void Output::RemoveStale() {
+    const std::set<std::string> written(files_.begin(), files_.end());
+    std::ifstream previous(root_ / kFileList);
+    for (std::string line; std::getline(previous, line);) {
+        if (written.count(line) || !BelowRoot(fs::path(line))) continue;
+        std::error_code ec;
+        const fs::path path = root_ / fs::path(line);
+        if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+    }
+    std::string list;
+    for (const std::string& file : written) list += file + "\n";
+    WriteText(kFileList, list);
+    files_.pop_back();  // the list is no file of the data set
 }
 
 }  // namespace databuilder

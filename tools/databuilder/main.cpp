@@ -79,6 +79,7 @@ int Build(std::span<const std::string> args) {
     fs::create_directories(fs::path(out) / "savedata", ec);
     if (ec) output.Error("cannot create " + (fs::path(out) / "savedata").string() + ": " + ec.message());
     if (pack && output.Errors().empty()) databuilder::BuildPacks(output);
+    if (output.Errors().empty()) output.RemoveStale();
 
     for (const std::string& error : output.Errors()) std::fprintf(stderr, "sornel-data: %s\n", error.c_str());
     if (!output.Errors().empty()) {
