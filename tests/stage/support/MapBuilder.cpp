@@ -102,7 +102,13 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 std::vector<std::string> Rows(std::initializer_list<std::pair<int, std::string>> rows) {
     std::vector<std::string> art(12, std::string(16, '.'));
-    for (const auto& [row, text] : rows) art[std::size_t(row)] = text + std::string(16 - text.size(), '.');
+    for (const auto& [row, text] : rows) {
+        if (row < 0 || row >= 12 || text.size() > 16) {
+            ADD_FAILURE() << "row " << row << " (\"" << text << "\") does not fit a 16 x 12 layer";
+            continue;
+        }
+        art[std::size_t(row)] = text + std::string(16 - text.size(), '.');
+    }
     return art;
 }
 
