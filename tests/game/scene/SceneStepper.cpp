@@ -175,54 +175,43 @@ SceneStepper::~SceneStepper() {
 }
 
 SceneStepper& SceneStepper::MoveTo(int x, int y) {
-    kit::Core().input.MoveTo(x, y);
+    input_.MoveTo(x, y);
     return *this;
 }
 
 SceneStepper& SceneStepper::PressLeft() {
-    kit::Core().input.ButtonDown(kit::MouseButton::Left, false);
+    input_.Press(kit::MouseButton::Left);
     return *this;
 }
 
 SceneStepper& SceneStepper::ReleaseLeft() {
-    kit::Core().input.ButtonUp(kit::MouseButton::Left);
+    input_.Release(kit::MouseButton::Left);
     return *this;
 }
 
 SceneStepper& SceneStepper::PressRight() {
-    kit::Core().input.ButtonDown(kit::MouseButton::Right, false);
+    input_.Press(kit::MouseButton::Right);
     return *this;
 }
 
 SceneStepper& SceneStepper::ReleaseRight() {
-    kit::Core().input.ButtonUp(kit::MouseButton::Right);
+    input_.Release(kit::MouseButton::Right);
     return *this;
 }
 
 SceneStepper& SceneStepper::Click(int x, int y) {
-    MoveTo(x, y).PressLeft();
-    releaseLeft_ = true;
+    input_.Click(x, y);
     return *this;
 }
 
 SceneStepper& SceneStepper::RightClick() {
-    PressRight();
-    releaseRight_ = true;
+    input_.PressForAFrame(kit::MouseButton::Right);
     return *this;
 }
 
 SceneStepper& SceneStepper::Key(int code) {
-    kit::Core().input.Key(code, true);
-    releaseKey_ = code;
+    input_.Key(code);
     return *this;
-}
-
-void SceneStepper::PendingReleases() {
-    if (releaseLeft_) ReleaseLeft();
-    if (releaseRight_) ReleaseRight();
-    if (releaseKey_) kit::Core().input.Key(releaseKey_, false);
-    releaseLeft_ = releaseRight_ = false;
-    releaseKey_ = 0;
 }
 
 SceneStepper& SceneStepper::Step(int frames) {
@@ -231,7 +220,7 @@ SceneStepper& SceneStepper::Step(int frames) {
         zql::schedule::GetDaemon()->Context()->RunPass(-1);
         ++frames_;
         draws_ = kit::DrawLog();
-        PendingReleases();
+        input_.FrameDone();
         for (int slot = 0; slot < CTaskMain::kSoundSlots; ++slot) {
             const bool now = Playing(slot);
             if (now && !playing_[std::size_t(slot)]) sounds_.push_back({frames_, slot});
@@ -242,8 +231,7 @@ SceneStepper& SceneStepper::Step(int frames) {
 }
 
 SceneStepper& SceneStepper::SkipIntro() {
-    PressLeft();
-    releaseLeft_ = true;
+    input_.PressForAFrame(kit::MouseButton::Left);
     EXPECT_GT(StepUntil([this] { return Scene().ViewMode == CTaskMain::Play; }, 100), 0) << "the intro goes on";
     return *this;
 }

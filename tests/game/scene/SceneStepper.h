@@ -22,6 +22,7 @@
 #include "kit/render/DrawLog.h"
 #include "source/stage/Player.h"
 #include "source/task/TaskMain.h"
+#include "tests/support/FrameInput.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace scenetest {
@@ -97,15 +98,12 @@ public:
     std::vector<std::pair<int, int>> Warps() const;
 
 private:
-    void PendingReleases();
 
     std::int64_t frames_ = 0;
     std::vector<kit::LoggedQuad> draws_;
     std::vector<SoundStart> sounds_;
     std::vector<bool> playing_;
-    bool releaseLeft_ = false;
-    bool releaseRight_ = false;
-    int releaseKey_ = 0;
+    testsupport::FrameInput input_;
     std::size_t warpsAtStart_ = 0;
 };
 

@@ -98,9 +98,7 @@ ShellStepper::ShellStepper(ShellStepper&& other) noexcept
     : alive_(std::move(other.alive_)),
       frames_(other.frames_),
       draws_(std::move(other.draws_)),
-      releaseLeft_(other.releaseLeft_),
-      releaseRight_(other.releaseRight_),
-      releaseKey_(other.releaseKey_),
+      input_(other.input_),
       captionsAtStart_(other.captionsAtStart_) {
     other.owner_ = false;
 }
@@ -114,35 +112,23 @@ ShellStepper::~ShellStepper() {
 }
 
 ShellStepper& ShellStepper::MoveTo(int x, int y) {
-    kit::Core().input.MoveTo(x, y);
+    input_.MoveTo(x, y);
     return *this;
 }
 
 ShellStepper& ShellStepper::Click(int x, int y) {
-    MoveTo(x, y);
-    kit::Core().input.ButtonDown(kit::MouseButton::Left, false);
-    releaseLeft_ = true;
+    input_.Click(x, y);
     return *this;
 }
 
 ShellStepper& ShellStepper::RightClick() {
-    kit::Core().input.ButtonDown(kit::MouseButton::Right, false);
-    releaseRight_ = true;
+    input_.PressForAFrame(kit::MouseButton::Right);
     return *this;
 }
 
 ShellStepper& ShellStepper::Key(int code) {
-    kit::Core().input.Key(code, true);
-    releaseKey_ = code;
+    input_.Key(code);
     return *this;
-}
-
-void ShellStepper::PendingReleases() {
-    if (releaseLeft_) kit::Core().input.ButtonUp(kit::MouseButton::Left);
-    if (releaseRight_) kit::Core().input.ButtonUp(kit::MouseButton::Right);
-    if (releaseKey_) kit::Core().input.Key(releaseKey_, false);
-    releaseLeft_ = releaseRight_ = false;
-    releaseKey_ = 0;
 }
 
 ShellStepper& ShellStepper::Step(int frames) {
@@ -151,7 +137,7 @@ ShellStepper& ShellStepper::Step(int frames) {
         zql::schedule::GetDaemon()->Context()->RunPass(-1);
         ++frames_;
         draws_ = kit::DrawLog();
-        PendingReleases();
+        input_.FrameDone();
     }
     return *this;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kit/render/DrawLog.h"
+#include "tests/support/FrameInput.h"
 #include "tests/support/ScratchFolder.h"
 #include "zql/schedule/Function.h"
 
@@ -58,14 +59,11 @@ public:
 
 private:
     ShellStepper(std::unique_ptr<zql::schedule::CFunction> task, std::function<bool()> alive);
-    void PendingReleases();
 
     std::function<bool()> alive_;
     std::int64_t frames_ = 0;
     std::vector<kit::LoggedQuad> draws_;
-    bool releaseLeft_ = false;
-    bool releaseRight_ = false;
-    int releaseKey_ = 0;
+    testsupport::FrameInput input_;
     std::size_t captionsAtStart_ = 0;
     bool owner_ = true;
 };
