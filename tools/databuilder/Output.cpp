@@ -49,10 +49,22 @@ namespace {
 // The list of the files the last build wrote, one a line, relative to the root.
 constexpr char kFileList[] = ".sornel-data-files";
 
-// Only plain relative paths below the root are ever removed.
-bool BelowRoot(const fs::path& relative) {
-    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
-    return std::none_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+// Only a plain file below the root, reached through real folders (a link may lead anywhere)
+// and outside the save folder, is ever removed.
+bool Removable(const fs::path& root, const fs::path& listed) {
+    if (listed.empty() || listed.is_absolute() || listed.has_root_name()) return false;
+    const fs::path relative = listed.lexically_normal();
+    if (relative.empty() || *relative.begin() == "savedata") return false;
+    fs::path at = root;
+    std::error_code ec;
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+        if (*part == ".." || part->empty()) return false;
+        at /= *part;
+        const fs::file_status status = fs::symlink_status(at, ec);
+        const bool last = std::next(part) == relative.end();
+        if (ec || !(last ? fs::is_regular_file(status) : fs::is_directory(status))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -61,10 +73,9 @@ void Output::RemoveStale() {
     const std::set<std::string> written(files_.begin(), files_.end());
     std::ifstream previous(root_ / kFileList);
     for (std::string line; std::getline(previous, line);) {
-        if (written.count(line) || !BelowRoot(fs::path(line))) continue;
+        if (written.count(line) || !Removable(root_, fs::path(line))) continue;
         std::error_code ec;
-        const fs::path path = root_ / fs::path(line);
-        if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+        fs::remove(root_ / fs::path(line), ec);
     }
     std::string list;
     for (const std::string& file : written) list += file + "\n";

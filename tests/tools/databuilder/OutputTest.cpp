@@ -53,4 +53,26 @@ TEST_F(DataBuilderOutput, AListNamingPlacesOutsideTheRootRemovesNothingThere) {
     EXPECT_TRUE(fs::exists(root / "data/a.bin"));
 }
 
+// Neither a file in a folder that is a link (its target lies outside the data set) nor the
+// save files are ever removed, whatever the old list names.
+TEST_F(DataBuilderOutput, NothingIsRemovedThroughALinkOrFromTheSaveFolder) {
+    const fs::path root = base / "game";
+    const fs::path elsewhere = base / "elsewhere";
+    fs::create_directories(elsewhere / "maps");
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "savedata");
+    std::ofstream(elsewhere / "x.bin") << "keep";
+    std::ofstream(elsewhere / "maps" / "y.bin") << "keep";
+    std::ofstream(root / "savedata" / "flagA.dat") << "saved";
+    std::ofstream(root / "savedata" / "countA.dat") << "saved";
+    fs::create_directory_symlink(elsewhere, root / "linked");
+    fs::create_directory_symlink(elsewhere / "maps", root / "data" / "maps");
+    std::ofstream(root / ".sornel-data-files") << "linked/x.bin\ndata/maps/y.bin\nsavedata/flagA.dat\n"
+                                                << "./savedata/countA.dat\n";
+    Build(root, {"data/a.bin"});
+    for (const fs::path& kept : {elsewhere / "x.bin", elsewhere / "maps" / "y.bin", root / "savedata" / "flagA.dat",
+                                 root / "savedata" / "countA.dat"})
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+}
+
 }  // namespace
