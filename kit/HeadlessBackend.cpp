@@ -77,13 +77,12 @@ public:
             }
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(presented_));
-            if (settings_.captureQuads) WriteQuads(settings_.captureDir + name);
-            if (!WritePng(settings_.captureDir + name, frame)) {
-                // A capture with holes is no record of the run: it ends as if closed, and fails.
-                std::fprintf(stderr, "headless: cannot write %s%s\n", settings_.captureDir.c_str(), name);
-                captureFailed_ = true;
-                closed_ = true;
+            const std::string png = settings_.captureDir + name;
+            if (settings_.captureQuads) {
+                const std::string quads = png.substr(0, png.size() - 4) + ".txt";
+                if (!WriteQuads(quads)) CaptureLost(quads);
             }
+            if (!WritePng(png, frame)) CaptureLost(png);
         }
         if (settings_.onPresent) settings_.onPresent(frame);
     }
@@ -142,9 +141,15 @@ private:
         hashLog_ << line << std::flush;
     }
 
-    // The frame's quads, one a line, beside its picture (same name, .txt).
-    void WriteQuads(std::string path) {
-        path.replace(path.size() - 4, 4, ".txt");
+    // A capture with holes is no record of the run: it ends as if closed, and fails.
+    void CaptureLost(const std::string& path) {
+        std::fprintf(stderr, "headless: cannot write %s\n", path.c_str());
+        captureFailed_ = true;
+        closed_ = true;
+    }
+
+    // The frame's quads, one a line; false when they could not all be written.
+    bool WriteQuads(const std::string& path) {
         std::ofstream out(path);
         for (const LoggedQuad& q : DrawLog()) {
             char line[160];
@@ -154,6 +159,8 @@ private:
             out << (q.sheet.empty() ? "-" : q.sheet) << line;
         }
         ClearDrawLog();
+        out.close();
+        return !out.fail();
     }
 
     // The commands of the part being played: the first, or those after a wait.

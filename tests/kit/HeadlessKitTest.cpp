@@ -3,6 +3,7 @@
 #include "kit/KitCore.h"
 #include "kit/KitHooks.h"
 #include "kit/KitInput.h"
+#include "kit/render/DrawLog.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -261,6 +262,26 @@ TEST(HeadlessKit, AFrameThatCannotBeCapturedEndsTheRunAsFailed) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
     EXPECT_TRUE(kit::headless::CaptureFailed());
     EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
+}
+
+TEST(HeadlessKit, AQuadListThatCannotBeWrittenEndsTheRunAsFailed) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "kit-capture-quads-lost";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "frame-000001.txt");  // in the list's way
+    kit::ResetCore();
+    kit::headless::Settings settings;
+    settings.captureDir = dir.string();
+    settings.captureQuads = true;
+    kit::headless::Install(std::move(settings));
+    ASSERT_TRUE(Kit::Start());
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Kit::SyncFrame(0));
+    Kit3D::Present(0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("frame-000001.txt"), std::string::npos);
+    EXPECT_TRUE(kit::headless::CaptureFailed());
+    EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
+    kit::EnableDrawLog(false);
 }
 
 }  // namespace
