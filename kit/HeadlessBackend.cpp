@@ -20,7 +20,9 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
+    // The shading switch is process-wide, so every headless kit sets it, the default one too.
     explicit HeadlessBackend(headless::Settings settings) : settings_(std::move(settings)) {
+        SetPixelsDrawn(settings_.drawPixels);
         if (settings_.captureQuads && !settings_.captureDir.empty()) EnableDrawLog(true);
     }
 
@@ -211,10 +213,7 @@ std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<Headles
 
 namespace headless {
 
-void Install(Settings settings) {
-    SetPixelsDrawn(settings.drawPixels);
-    UseBackend(std::make_unique<HeadlessBackend>(std::move(settings)));
-}
+void Install(Settings settings) { UseBackend(std::make_unique<HeadlessBackend>(std::move(settings))); }
 
 std::int64_t PresentedFrames() {
     HeadlessBackend* backend = Current();

@@ -192,6 +192,26 @@ TEST(HeadlessKit, RenderStateCallsSetTheStatesAndClearFillsTheFrame) {
     EXPECT_EQ(kit::Frame().depth[9], kit::FrameBuffer::kFarDepth);
 }
 
+// Skipping the shading belongs to the run that asked for it: the kit a later test starts
+// afresh draws again.
+TEST(HeadlessKit, AFreshKitDrawsAfterARunWithoutPixels) {
+    kit::ResetCore();
+    kit::headless::Settings blank;
+    blank.drawPixels = false;
+    kit::headless::Install(std::move(blank));
+    ASSERT_TRUE(Kit::Start());
+    kit::Frame().color[0] = 0;
+    Kit3D::Clear(Kit3D::kClearTarget, 0xFF112233u);
+    EXPECT_EQ(kit::Frame().color[0], 0u) << "no pixel is shaded";
+    Kit::End();
+
+    kit::ResetCore();
+    ASSERT_TRUE(Kit::Start());
+    Kit3D::Clear(Kit3D::kClearTarget, 0xFF112233u);
+    EXPECT_EQ(kit::Frame().color[0], 0xFF112233u);
+    Kit::End();
+}
+
 TEST(HeadlessKit, ScriptedJoystick) {
     Install("1 joystick -21846 300 0x12\n"
             "2 nojoystick\n");
