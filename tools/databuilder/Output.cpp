@@ -51,10 +51,9 @@ constexpr char kFileList[] = ".sornel-data-files";
 
 // Only a plain file below the root, reached through real folders (a link may lead anywhere)
 // and outside the save folder, is ever removed.
-bool Removable(const fs::path& root, const fs::path& listed) {
-    if (listed.empty() || listed.is_absolute() || listed.has_root_name()) return false;
-    const fs::path relative = listed.lexically_normal();
-    if (relative.empty() || *relative.begin() == "savedata") return false;
+bool Removable(const fs::path& root, const fs::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
+    if (*relative.begin() == "savedata") return false;
     fs::path at = root;
     std::error_code ec;
     for (auto part = relative.begin(); part != relative.end(); ++part) {
@@ -70,12 +69,15 @@ bool Removable(const fs::path& root, const fs::path& listed) {
 }  // namespace
 
 void Output::RemoveStale() {
-    const std::set<std::string> written(files_.begin(), files_.end());
+    std::set<std::string> written;
+    for (const std::string& file : files_) written.insert(fs::path(file).lexically_normal().generic_string());
     std::ifstream previous(root_ / kFileList);
     for (std::string line; std::getline(previous, line);) {
-        if (written.count(line) || !Removable(root_, fs::path(line))) continue;
+        // However the list spells a path, a file this build made is kept.
+        const fs::path relative = fs::path(line).lexically_normal();
+        if (written.count(relative.generic_string()) || !Removable(root_, relative)) continue;
         std::error_code ec;
-        fs::remove(root_ / fs::path(line), ec);
+        fs::remove(root_ / relative, ec);
     }
     std::string list;
     for (const std::string& file : written) list += file + "\n";

@@ -53,6 +53,13 @@ TEST_F(DataBuilderOutput, AListNamingPlacesOutsideTheRootRemovesNothingThere) {
     EXPECT_TRUE(fs::exists(root / "data/a.bin"));
 }
 
+TEST_F(DataBuilderOutput, AFileThisBuildMadeStaysHoweverTheOldListSpellsIt) {
+    const fs::path root = base;
+    std::ofstream(root / ".sornel-data-files") << "./data/a.bin\ndata//b.bin\ndata/x/../c.bin\n";
+    Build(root, {"data/a.bin", "data/b.bin", "data/c.bin"});
+    for (const char* file : {"data/a.bin", "data/b.bin", "data/c.bin"}) EXPECT_TRUE(fs::exists(root / file)) << file;
+}
+
 // Neither a file in a folder that is a link (its target lies outside the data set) nor the
 // save files are ever removed, whatever the old list names.
 TEST_F(DataBuilderOutput, NothingIsRemovedThroughALinkOrFromTheSaveFolder) {
