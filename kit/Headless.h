@@ -28,7 +28,8 @@ struct Settings {
     // the frame before (sheet, destination, source, angle, colour), so a person writing an
     // input script can read where things are drawn.
     bool captureQuads = false;
-    // Off: nothing is shaded (see SetPixelsDrawn); presented frames stay blank.
+    // Off: nothing is shaded (see SetPixelsDrawn); presented frames stay blank, and a capture
+    // keeps only the captions and the quad lists.
     bool drawPixels = true;
     // Sees every presented frame.
     std::function<void(const FrameBuffer&)> onPresent;

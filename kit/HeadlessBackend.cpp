@@ -70,7 +70,7 @@ public:
     void Present(const FrameBuffer& frame) override {
         ++presented_;
         if (!settings_.captureDir.empty()) {
-            // Blank frames have nothing to compare.
+            // Blank frames have nothing to compare nor to show: neither hashed nor written.
             if (settings_.drawPixels) LogFrameHash(frame);
             if (presented_ % std::max(settings_.captureEvery, 1) != 0) {
                 if (settings_.captureQuads) ClearDrawLog();
@@ -84,7 +84,7 @@ public:
                 const std::string quads = png.substr(0, png.size() - 4) + ".txt";
                 if (!WriteQuads(quads)) CaptureLost(quads);
             }
-            if (!WritePng(png, frame)) CaptureLost(png);
+            if (settings_.drawPixels && !WritePng(png, frame)) CaptureLost(png);
         }
         if (settings_.onPresent) settings_.onPresent(frame);
     }

@@ -66,30 +66,36 @@ TEST(GameProgram, CapturedFramesCanListTheirQuads) {
     }
 }
 
-TEST(GameProgram, WithoutPixelsTheRunIsTheSameButItsFramesAreBlank) {
+TEST(GameProgram, WithoutPixelsTheRunDrawsTheSameQuadsButKeepsNoPicture) {
     const std::string game = fs::path(kGame).parent_path().string();
-    std::string captions[2];
+    std::string captions[2], quads[2];
     for (int pixels = 0; pixels < 2; ++pixels) {
         const std::string root = e2e::ScratchProgramFolder(game, pixels ? "game-pixels" : "game-no-pixels");
         const std::string capture = root + "/capture";
-        std::vector<std::string> args = {kGame,      "--headless", "--root",  root,      "--stage", "data/mainmap/1-1.bin",
+        std::vector<std::string> args = {kGame,      "--headless", "--root",  root,        "--stage",   "data/mainmap/1-1.bin",
                                          "--frames", "120",        "--input", kFirstRoute, "--capture", capture,
-                                         "--capture-every", "120"};
+                                         "--capture-every", "120", "--capture-quads"};
         if (!pixels) args.push_back("--no-pixels");
         e2e::Child run = e2e::Start(args, e2e::kNoDisplay);
         const auto status = e2e::Wait(run, 120s);
         ASSERT_TRUE(status.has_value()) << e2e::ReadFile(run.stderrPath);
         EXPECT_EQ(*status, 0) << e2e::ReadFile(run.stderrPath);
         captions[pixels] = e2e::ReadFile(capture + "/captions.txt");
+        quads[pixels] = e2e::ReadFile(capture + "/frame-000120.txt");
+        EXPECT_EQ(fs::exists(capture + "/frames.txt"), bool(pixels)) << "blank frames are not hashed";
+        if (!pixels) {
+            EXPECT_FALSE(fs::exists(capture + "/frame-000120.png")) << "blank frames are not written";
+            continue;
+        }
         const std::string png = e2e::ReadFile(capture + "/frame-000120.png");
         const auto picture = kit::DecodePicture(std::vector<std::uint8_t>(png.begin(), png.end()));
         ASSERT_TRUE(picture.has_value());
-        const bool blank = std::all_of(picture->argb.begin(), picture->argb.end(),
-                                       [&](std::uint32_t p) { return p == picture->argb.front(); });
-        EXPECT_EQ(blank, !pixels);
-        EXPECT_EQ(fs::exists(capture + "/frames.txt"), bool(pixels)) << "blank frames are not hashed";
+        EXPECT_FALSE(std::all_of(picture->argb.begin(), picture->argb.end(),
+                                 [&](std::uint32_t p) { return p == picture->argb.front(); }));
     }
     EXPECT_EQ(captions[0], captions[1]);
+    EXPECT_FALSE(quads[1].empty());
+    EXPECT_EQ(quads[0], quads[1]);
 }
 
 TEST(GameProgram, AnInputScriptCanCloseTheWindow) {
