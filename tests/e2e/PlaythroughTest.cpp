@@ -13,6 +13,7 @@
 
 #include "Process.h"
 #include "ScratchProgramFolder.h"
+#include "StoryRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@
 
 namespace {
 
+using e2e::kBossMaps;
+using e2e::kNoRecord;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -40,10 +44,7 @@ const std::string kMapSources = SORNEL_MAP_SOURCES;
 
 constexpr int kWorlds = 8;
 constexpr int kStagesPerWorld = 8;
-constexpr std::int32_t kNoRecord = 2943;
 constexpr std::size_t kRecords = 144;
-// The boss maps in the order of the worlds, which is that of their records (64 on).
-const std::array<std::string, kWorlds> kBossMaps = {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"};
 // Stars of a world that open its boss panel.
 constexpr std::array<std::int32_t, kWorlds> kBossThresholds = {15, 16, 17, 18, 19, 20, 21, 25};
 

@@ -7,6 +7,7 @@
 
 #include "Process.h"
 #include "ScratchProgramFolder.h"
+#include "StoryRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 
 namespace {
 
+using e2e::kBossMaps;
+using e2e::kNoRecord;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -30,11 +34,7 @@ const std::string kMapSources = SORNEL_MAP_SOURCES;
 
 // The flow after the last command of a route that the test waits for.
 constexpr int kTailFrames = 60;
-constexpr std::int32_t kNoRecord = 2943;
 constexpr int kRecordFields = 3;  // score, time, stars
-
-// The boss maps in the order of their records (64 onward) and of the progress they give.
-const std::vector<std::string> kBossMaps = {"pellun", "vek", "yarr", "tarnel", "skiv", "gorvy", "fennil", "LastBattle"};
 
 struct Route {
     std::string folder;  // "mainmap", "bossmap" or "editmap"
