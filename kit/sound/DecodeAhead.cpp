@@ -12,7 +12,7 @@ constexpr int kReadFrames = 2048;
 }  // namespace
 
 DecodeAhead::DecodeAhead(std::unique_ptr<OggDecoder> decoder, int64_t keptFrames)
-    : decoder_(std::move(decoder)), keptFrames_(keptFrames) {}
+    : decoder_(std::move(decoder)), keptFrames_(keptFrames), keeping_(keptFrames > 0), tooLong_(keptFrames <= 0) {}
 
 void DecodeAhead::Seek(int64_t frame) {
     frames_.clear();
@@ -34,7 +34,7 @@ void DecodeAhead::Fill(int frames) {
         } else {
             seekFailed_ = !decoder_->SeekFrame(to);
             // Only a pass from the very start can be kept whole.
-            keeping_ = !seekFailed_ && to == 0 && keptFrames_ > 0;
+            keeping_ = !seekFailed_ && to == 0 && !tooLong_;
             whole_.clear();
             if (!keeping_) whole_.shrink_to_fit();
         }
@@ -57,12 +57,15 @@ void DecodeAhead::Fill(int frames) {
 
 void DecodeAhead::Keep(const int16_t* frames, int count) {
     if (count == 0) {
-        // The end of a pass from the start: the stream is whole.
+        // The end of a pass from the start: the stream is whole, and holds no spare room.
         kept_ = true;
         keeping_ = false;
+        whole_.shrink_to_fit();
         return;
     }
     if (int64_t(whole_.size() / 2) + count > keptFrames_) {
+        // Too long to keep, now and on every later pass.
+        tooLong_ = true;
         keeping_ = false;
         whole_.clear();
         whole_.shrink_to_fit();

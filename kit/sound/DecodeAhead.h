@@ -56,7 +56,8 @@ private:
     // The pass from the start being kept (while keeping_), or the whole stream (once kept_).
     const int64_t keptFrames_;
     std::vector<int16_t> whole_;
-    bool keeping_ = true;
+    bool keeping_;
+    bool tooLong_;  // a pass from the start went past keptFrames_: no pass is kept any more
     bool kept_ = false;
     bool replaying_ = false;  // frames come from whole_ at replayAt_, not from the decoder
     size_t replayAt_ = 0;     // in frames
