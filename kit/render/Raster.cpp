@@ -369,10 +369,9 @@ bool Finite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
-}  // namespace
-
-namespace {
+// Off only for headless runs that read no pixel.
 bool pixelsDrawn = true;
+
 }  // namespace
 
 void SetPixelsDrawn(bool on) { pixelsDrawn = on; }
