@@ -47,7 +47,10 @@ public:
             return it->handles;
         }
         const Handles handles = make();
-        entries_.insert(LowerBound(key), Entry{std::move(key), handles, 1});
+        // The place is found before the key moves into the entry (the two must not share one
+        // expression: their order would be the compiler's choice).
+        const auto at = LowerBound(key);
+        entries_.insert(at, Entry{std::move(key), handles, 1});
         return handles;
     }
     // Takes every entry out, for the caller to release their kit objects.
