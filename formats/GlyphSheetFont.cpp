@@ -140,7 +140,7 @@ bool GlyphSheetFont::BuildFromFont(std::string_view text, GlyphRasterizer& font,
 
         const int left = rowFill[static_cast<std::size_t>(row)];
         const int top = row * cell;
-        coverage.assign(static_cast<std::size_t>(blackBox * size), 0);
+        coverage.assign(static_cast<std::size_t>(blackBox) * static_cast<std::size_t>(size), 0);
         if (blackBox > 0) {
             font.Render(code, antialias_, coverage, blackBox, size);
             DrawGlyph(sheet, left + 1, top + 1, coverage, blackBox, size);

@@ -21,14 +21,14 @@ MapDocument::MapDocument(DocumentEvents* events, std::ostream* trace)
       comment_(kDefaultCommentSjis),
       fileName_(SjisToUtf8(kDefaultFileNameSjis)) {
     const auto [columns, rows] = GetCellCount();
-    for (auto& layer : layers_) layer.assign(static_cast<std::size_t>(columns * rows), MapCell{});
+    for (auto& layer : layers_) layer.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), MapCell{});
     CreatePalette(PaletteId::kChips40, kPaletteSheetSize, kPaletteSheetSize);
     CreatePalette(PaletteId::kChips80, kPaletteSheetSize, kPaletteSheetSize);
 }
 
 const MapCell& MapDocument::CellAt(LayerKey key, int column, int row) const {
     const int columns = GetCellCount().first;
-    return layers_[key].at(static_cast<std::size_t>(row * columns + column));
+    return layers_[key].at(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column));
 }
 
 std::size_t MapDocument::CellIndexAt(int x, int y) const {
@@ -37,7 +37,7 @@ std::size_t MapDocument::CellIndexAt(int x, int y) const {
     const int column = scrollColumn_ + x / 40;
     const int row = scrollRow_ + y / 40;
     if (column >= columns || row >= rows) return SIZE_MAX;
-    return static_cast<std::size_t>(row * columns + column);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
 }
 
 bool MapDocument::PutChip(int x, int y) {
@@ -85,11 +85,11 @@ bool MapDocument::ResizeMap(std::int32_t width, std::int32_t height) {
     const int columns = width / 40;
     const int rows = height / 40;
     for (auto& layer : layers_) {
-        std::vector<MapCell> resized(static_cast<std::size_t>(columns * rows));
+        std::vector<MapCell> resized(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
         for (int j = 0; j < std::min(oldRows, rows); ++j) {
             for (int i = 0; i < std::min(oldColumns, columns); ++i) {
-                resized[static_cast<std::size_t>(j * columns + i)] =
-                    layer[static_cast<std::size_t>(j * oldColumns + i)];
+                resized[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(i)] =
+                    layer[static_cast<std::size_t>(j) * static_cast<std::size_t>(oldColumns) + static_cast<std::size_t>(i)];
             }
         }
         layer = std::move(resized);

@@ -19,7 +19,7 @@ std::optional<LoadedMap> DecodeTextMap(std::string_view text) {
     LoadedMap map;
     map.width = *width;
     map.height = *height;
-    const auto cells = static_cast<std::size_t>((*width / 40) * (*height / 40));
+    const auto cells = static_cast<std::size_t>(*width / 40) * static_cast<std::size_t>(*height / 40);
     // Values that cannot be read count as 0; a file that runs out before the end is refused.
     const auto readValue = [&tokens]() -> std::optional<std::int32_t> {
         const auto token = tokens.Next();

@@ -185,7 +185,7 @@ void CFont::Render(std::uint16_t sjisCode, bool antialias, std::span<std::uint8_
             const std::uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
                                            ? ((src[col >> 3] >> (7 - (col & 7))) & 1 ? 255 : 0)
                                            : src[col];
-            coverage[static_cast<std::size_t>(y * width + x)] = value;
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = value;
         }
     }
 }

@@ -71,7 +71,7 @@ void CFontSprite2D::DrawGlyph(int sheetIndex, int x, int y, std::span<const std:
         for (int col = 0; col < width; ++col) {
             const int tx = x + col;
             if (tx < 0 || tx >= sheet->Width()) continue;
-            const std::uint32_t alpha = coverage[static_cast<std::size_t>(row * width + col)];
+            const std::uint32_t alpha = coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)];
             sheet->Pixels()[static_cast<std::size_t>(ty) * static_cast<std::size_t>(sheet->Width()) +
                             static_cast<std::size_t>(tx)] = alpha << 24 | 0x00FFFFFFu;
         }

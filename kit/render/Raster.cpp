@@ -138,16 +138,15 @@ inline void ShadeFour(const Shading& s, const __m128i colour16, __m128i texels, 
 
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i result;
-    if (s.blending == 1 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, opaque), opaque)) == 0xFFFF) {
-        result = texels;  // alpha 255 mixes to the source exactly: an opaque run is a copy
-    } else if (s.blending == 1 || s.blending == 2) {
+    // Alpha 255 mixes to the source exactly: an opaque run is a copy, as without blending.
+    const bool opaqueRun =
+        s.blending == 1 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texels, opaque), opaque)) == 0xFFFF;
+    __m128i result = texels;
+    if ((s.blending == 1 || s.blending == 2) && !opaqueRun) {
         const __m128i blendLo = Blend8(s, lo, _mm_unpacklo_epi8(d, zero));
         const __m128i blendHi = Blend8(s, hi, _mm_unpackhi_epi8(d, zero));
         result = _mm_packus_epi16(blendLo, blendHi);
         if (s.blending == 2) result = _mm_adds_epu8(result, d);
-    } else {
-        result = texels;
     }
     result = _mm_or_si128(result, opaque);
     result = _mm_or_si128(_mm_and_si128(keep, result), _mm_andnot_si128(keep, d));

@@ -38,7 +38,8 @@ public:
     static const char kDefaultName[];
 
     ScriptFont() = default;
-    ScriptFont(const ScriptFont& other) : CountedScriptObject() { Assign(other); }
+    // A copy is a new script object: it starts its own count rather than copying the other's.
+    ScriptFont(const ScriptFont& other) : CountedScriptObject() { Assign(other); }  // NOLINT(bugprone-copy-constructor-init)
     ScriptFont& operator=(const ScriptFont&) = delete;
 
     ScriptFont& Assign(const ScriptFont& other);
@@ -58,7 +59,9 @@ private:
 class ScriptFontMessage : public CountedScriptObject {
 public:
     ScriptFontMessage() = default;
-    ScriptFontMessage(const ScriptFontMessage& other) : CountedScriptObject() { Assign(other); }
+    ScriptFontMessage(const ScriptFontMessage& other) : CountedScriptObject() {  // NOLINT(bugprone-copy-constructor-init): a fresh count, as above
+        Assign(other);
+    }
     ScriptFontMessage& operator=(const ScriptFontMessage&) = delete;
 
     ScriptFontMessage& Assign(const ScriptFontMessage& other);

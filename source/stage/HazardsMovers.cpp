@@ -70,11 +70,9 @@ void CBaneBlock::Draw() {
     if (state <= 0) return;
     // Squeezed on landing, then springing back through the half-squeezed picture.
     float left = 200.0f;
-    if (timer >= 1 && timer <= 5)
-        left = 240.0f;
-    else if (timer >= 6 && timer <= 10)
+    if (timer >= 6 && timer <= 10)
         left = 280.0f;
-    else if (timer >= 11 && timer <= 20)
+    else if (timer >= 1 && timer <= 20)
         left = 240.0f;
     DrawChip(StageSheet::ChipsSmall, left, 120.0f);
 }

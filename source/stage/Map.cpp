@@ -233,7 +233,10 @@ void CMap01_1::Load(const std::string& path) {
     const std::int32_t columns = map->Columns();
     const std::size_t cells = map->largeLayer.size();
     const auto cellX = [&](std::size_t i) { return 40.0 * double(std::int32_t(i) % columns); };
-    const auto cellY = [&](std::size_t i) { return 40.0 * double(std::int32_t(i) / columns); };
+    const auto cellY = [&](std::size_t i) {
+        const std::int32_t row = std::int32_t(i) / columns;
+        return 40.0 * double(row);
+    };
     for (std::size_t i = 0; i < cells; ++i) CreateLargeCell(map->largeLayer[i], cellX(i), cellY(i));
     for (std::size_t i = 0; i < cells; ++i)
         CreateBlockCell(map->blockLayer[i], cellX(i), cellY(i), player);

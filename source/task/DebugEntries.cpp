@@ -100,7 +100,7 @@ void RegisterDebugEntries() {
         for (int stage = 1; stage <= 8; ++stage) {
             char path[32];
             std::snprintf(path, sizeof path, "Part|Main|Star|%d-%d", world, stage);
-            root.AddIntPointerItem(path, &StarCountTable[static_cast<std::size_t>((world - 1) * 8 + (stage - 1))], 0,
+            root.AddIntPointerItem(path, &StarCountTable[static_cast<std::size_t>(world - 1) * 8 + static_cast<std::size_t>(stage - 1)], 0,
                                    100, 1, 1);
         }
     }

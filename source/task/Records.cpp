@@ -115,7 +115,7 @@ void CTaskRank::LoadWorldTexts() {
         std::optional<StageInfo> info;
         if (i == 8) {
             info = ReadStageInfo(BossMapTable[std::size_t(world)].path);
-        } else if (const std::size_t k = std::size_t(world * 8 + i); k < mapNames.size()) {
+        } else if (const std::size_t k = std::size_t(world) * 8 + std::size_t(i); k < mapNames.size()) {
             info = ReadStageInfo("data/mainmap/" + mapNames[k] + ".bin");
         }
         if (!info) continue;
@@ -202,7 +202,7 @@ void CTaskRank::Draw() {
 
     for (int i = 0; i < 8; ++i) {
         const float y0 = 98.0f + 36.0f * float(i);
-        const StageRecord& record = RecordTable[std::size_t(world * 8 + i)];
+        const StageRecord& record = RecordTable[std::size_t(world) * 8 + std::size_t(i)];
         const std::string_view name = StageNameOf(stageTexts[std::size_t(i)], kStageTextBytes);
         CFontSprite2D::DrawText(glyphs_, name, 62, int(y0) + 13, kDepth, kBlack);
         CFontSprite2D::DrawText(glyphs_, name, 60, int(y0) + 9, kDepth, kWhite);
@@ -217,7 +217,7 @@ void CTaskRank::Draw() {
         DrawNumber(record.time, 520, y0 + 6);
     }
 
-    const StageRecord& boss = RecordTable[std::size_t(MainStageCount + world)];
+    const StageRecord& boss = RecordTable[std::size_t(MainStageCount) + std::size_t(world)];
     const std::string_view bossName = BossRowName(stageTexts[8], world);
     CFontSprite2D::DrawText(glyphs_, bossName, 70, 397, kDepth, kBlack);
     CFontSprite2D::DrawText(glyphs_, bossName, 68, 395, kDepth, kWhite);

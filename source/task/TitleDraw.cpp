@@ -54,7 +54,8 @@ constexpr SlotPlaces kSlots[SlotCount] = {
 
 // A menu item grown by its pulse p from its place at rest.
 kit::Rect Grown(const Picture& item, int p) {
-    return {item.x, item.y - float(p / 2), item.src.w + 2.0f * float(p), item.src.h + 2.0f * float(p)};
+    const int rise = p / 2;  // whole pixels
+    return {item.x, item.y - float(rise), item.src.w + 2.0f * float(p), item.src.h + 2.0f * float(p)};
 }
 
 }  // namespace
@@ -79,6 +80,7 @@ void CTaskTitle::DrawOpening() {
         } else {
             const float u2 = 2.0f * float(t - kItemsSlide);
             const int p = pulses[StartItem].value;
+            const int rise = p / 2;  // whole pixels
             Quad(title_.sprite, kBackground.AtRest(), kBackground.src);
             Quad(title_.sprite, kLogo.AtRest(), kLogo.src);
             Quad(title_.sprite, kCharacter.AtRest(), kCharacter.src);
@@ -87,7 +89,7 @@ void CTaskTitle::DrawOpening() {
             Quad(title_.sprite, {u2 - 226, 303, 169, 114}, kItems[FourthItem].src);
             Quad(title_.sprite, {u2 - 253, 236, 162, 111}, {333, 414, 162, 111});
             Quad(title_.sprite, {u2 - 252, 178, 173, 111}, kItems[LessonItem].src);
-            Quad(title_.sprite, {u2 - 271, 106.0f - float(p / 2), 160.0f + 2.0f * float(p), 109.0f + 2.0f * float(p)},
+            Quad(title_.sprite, {u2 - 271, 106.0f - float(rise), 160.0f + 2.0f * float(p), 109.0f + 2.0f * float(p)},
                  {0, 414, 160, 109});
         }
         EndAndRender(logo_.sprite);

@@ -34,7 +34,7 @@ bool Differs(const kit::Picture& a, const kit::Picture& b, int x0, int y0, int x
     if (a.width != 640 || b.width != 640) return false;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (a.argb[std::size_t(y * 640 + x)] != b.argb[std::size_t(y * 640 + x)]) return true;
+            if (a.argb[std::size_t(y) * 640 + std::size_t(x)] != b.argb[std::size_t(y) * 640 + std::size_t(x)]) return true;
     return false;
 }
 

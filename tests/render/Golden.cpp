@@ -38,7 +38,7 @@ std::string CompareFrameWithGolden(const std::string& name) {
         return "unreadable golden " + path;
     for (int y = 0; y < actual.height; ++y) {
         for (int x = 0; x < actual.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * actual.width + x);
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(actual.width) + static_cast<std::size_t>(x);
             const std::uint32_t want = golden->argb[i] | 0xFF000000u, got = actual.argb[i] | 0xFF000000u;
             if (want != got) {
                 std::ostringstream msg;

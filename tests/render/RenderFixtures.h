@@ -12,7 +12,7 @@ namespace kit::test {
 inline CTexture* MakeTexture(int w, int h, const std::function<std::uint32_t(int, int)>& texel) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y * w + x)] = texel(x, y);
+        for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = texel(x, y);
     return CTexture::CreateFromPixels(w, h, std::move(px));
 }
 
@@ -26,9 +26,9 @@ inline void ResetFrame(std::uint32_t background = 0xFF000000u) {
 }
 
 inline std::uint32_t Pixel(int x, int y) {
-    return Frame().color[static_cast<std::size_t>(y * FrameBuffer::kWidth + x)];
+    return Frame().color[static_cast<std::size_t>(y) * FrameBuffer::kWidth + static_cast<std::size_t>(x)];
 }
 
-inline float Depth(int x, int y) { return Frame().depth[static_cast<std::size_t>(y * FrameBuffer::kWidth + x)]; }
+inline float Depth(int x, int y) { return Frame().depth[static_cast<std::size_t>(y) * FrameBuffer::kWidth + static_cast<std::size_t>(x)]; }
 
 }  // namespace kit::test

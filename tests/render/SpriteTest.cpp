@@ -141,7 +141,7 @@ TEST(Sprite2D, RunsShadeLikeSinglePixels) {
         auto& frame = kit::Frame();
         for (int x = 0; x < kRun; ++x)
             for (int y = 0; y < 2; ++y) {
-                const auto at = static_cast<std::size_t>(y * 640 + x);
+                const auto at = static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
                 frame.color[at] = background[static_cast<std::size_t>(x)];
                 frame.depth[at] = (x % 3 == 0) ? 5.0f : 50.0f;
             }
@@ -239,7 +239,7 @@ TEST(Sprite2D, BatchGrowsAndKeepsOrder) {
     ResetFrame();
     {
         Batch b(Solid(kWhite));
-        for (int i = 0; i < 500; ++i) b.Quad({static_cast<float>(i % 640), static_cast<float>(i / 640), 1, 1}, {0, 0, 1, 1});
+        for (int i = 0; i < 500; ++i) b.Quad({static_cast<float>(i), 0, 1, 1}, {0, 0, 1, 1});
         EXPECT_EQ(b.sprite->QueuedQuads(), 500);
         b.Draw();
         EXPECT_EQ(Pixel(499, 0), kWhite);

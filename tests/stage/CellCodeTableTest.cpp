@@ -371,7 +371,7 @@ TEST_F(CellCodeTable, BossCompanionsStandBehindTheirBoss) {
     LoadOneCell(Layer::Object, 50);
     ASSERT_EQ(GameWorld::enemies.size(), 4u);
     for (int i = 0; i < 3; ++i) {
-        const auto* ice = dynamic_cast<const CKovviIce*>(GameWorld::enemies[std::size_t(1 + i)].get());
+        const auto* ice = dynamic_cast<const CKovviIce*>(GameWorld::enemies[1 + std::size_t(i)].get());
         ASSERT_NE(ice, nullptr);
         EXPECT_EQ(ice->kind, 52);
         EXPECT_EQ(ice->contactClass, 52);

@@ -335,8 +335,8 @@ TEST_F(Loader, FilesThatHoldNoWholeMapLoadAsAnEmptyStage) {
     auto withSize = [&](std::int32_t w, std::int32_t h) {
         auto b = good;
         for (int i = 0; i < 4; ++i) {
-            b[std::size_t(4 + i)] = std::uint8_t(std::uint32_t(w) >> (8 * i));
-            b[std::size_t(8 + i)] = std::uint8_t(std::uint32_t(h) >> (8 * i));
+            b[4 + std::size_t(i)] = std::uint8_t(std::uint32_t(w) >> (8 * i));
+            b[8 + std::size_t(i)] = std::uint8_t(std::uint32_t(h) >> (8 * i));
         }
         return b;
     };

@@ -22,8 +22,8 @@ private:
         kit::Picture& p = sheets[static_cast<std::size_t>(sheet)];
         for (int row = 0; row < height && y + row < p.height; ++row)
             for (int col = 0; col < width && x + col < p.width; ++col)
-                p.argb[static_cast<std::size_t>((y + row) * p.width + x + col)] =
-                    static_cast<std::uint32_t>(coverage[static_cast<std::size_t>(row * width + col)]) << 24 | 0xFFFFFFu;
+                p.argb[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x + col)] =
+                    static_cast<std::uint32_t>(coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)]) << 24 | 0xFFFFFFu;
     }
     void ReleaseSheets() override { sheets.clear(); }
     // Sheets of a prepared font stay small enough for any device.

@@ -148,9 +148,10 @@ TEST_F(TitleScene, HoverSoundsOnceOnEntryAndThePulseSwingsBetween4And21) {
     title.Step();
     const int p = Title().pulses[CTaskTitle::StartItem].value;
     ASSERT_GT(p, 0);
+    const int rise = p / 2;  // whole pixels
     bool grown = false;
     for (const auto& quad : title.Draws("Title")) {
-        grown = grown || (quad.src.x == 0 && quad.src.y == 415 && quad.dst.x == 3 && quad.dst.y == 106 - p / 2 &&
+        grown = grown || (quad.src.x == 0 && quad.src.y == 415 && quad.dst.x == 3 && quad.dst.y == 106 - rise &&
                           quad.dst.w == 160 + 2 * p && quad.dst.h == 109 + 2 * p);
     }
     EXPECT_TRUE(grown);
