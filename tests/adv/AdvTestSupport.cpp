@@ -7,6 +7,7 @@
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
 #include "kit/render/Picture.h"
+#include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptStrings.h"
 #include "source/adv/SpriteManager.h"
 #include "source/task/InputGlobals.h"
@@ -32,6 +33,15 @@ namespace {
 
 void Note(asIScriptGeneric* gen) { Notes().push_back(adv::CopyScriptString(gen->GetArgAddress(0))); }
 
+// Story-scene values outlive every host: each test starts from those of a fresh program.
+void ResetScriptGlobals() {
+    Notes().clear();
+    adv::ScriptSpeed = 4.0f;
+    adv::ScriptDeltaTime = 0.0f;
+    adv::ScriptTotalTime = 0.0f;
+    adv::AsyncExecutionCounter = 0;
+}
+
 }  // namespace
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -52,6 +62,7 @@ void AdvTest::SetUp() {
     ::testing::internal::CaptureStdout();
     MouseNow = {};
     MousePrev = {};
+    ResetScriptGlobals();
 }
 
 void AdvTest::TearDown() {
@@ -61,6 +72,7 @@ void AdvTest::TearDown() {
     kit::SetTraceEnabled(false);
     Kit::End();
     folder_.Leave();
+    ResetScriptGlobals();
 }
 
 std::string AdvTest::Traces() {
@@ -107,7 +119,7 @@ void AdvTest::WriteSheet(const std::string& file, const std::string& entry, int 
     const std::uint32_t edge = (argb & 0xFF000000u) | ((argb >> 1) & 0x007F7F7Fu);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) picture.argb[std::size_t(y * w + x)] = edge;
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) picture.argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] = edge;
         }
     }
     const LagEntry entries[] = {LagEntryFromPicture(entry, picture, 1)};

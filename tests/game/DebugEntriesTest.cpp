@@ -15,6 +15,7 @@
 #include "source/task/DebugEntries.h"
 #include "source/task/SaveFiles.h"
 #include "source/task/StageSelectGlobals.h"
+#include "tests/game/GameStateTest.h"
 #include "tests/support/ScratchFolder.h"
 #include "zql/debug/Menu.h"
 #include "zql/debug/MenuInput.h"
@@ -49,7 +50,7 @@ bool UpdateWith(CMenuElement& element, std::initializer_list<MenuButton> down) {
     return element.Update(context);
 }
 
-class DebugEntriesTest : public ::testing::Test {
+class DebugEntriesTest : public gametest::GameStateTest {
 protected:
     void SetUp() override {
         CMenuSystem::GetRoot().DeleteAll();

@@ -3,6 +3,7 @@
 // drawn in the system glyph font and driven from the keyboard.
 
 #include "GameHarness.h"
+#include "tests/game/GameStateTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@
 #include "zql/schedule/Process.h"
 
 namespace {
+
+class PlaceholderScenes : public gametest::GameStateTest {};
+class DummyGameScene : public gametest::GameStateTest {};
+class DebugMenuScene : public gametest::GameStateTest {};
 
 namespace fs = std::filesystem;
 
@@ -64,7 +69,7 @@ struct Placeholder {
     std::function<bool()> live;
 };
 
-TEST(PlaceholderScenes, ADoubleClickLeavesForTheTitleOrBackToTheDebugMenu) {
+TEST_F(PlaceholderScenes, ADoubleClickLeavesForTheTitleOrBackToTheDebugMenu) {
     const Placeholder scenes[] = {
         {SceneConfig, "Config\n", [] { return CTaskConfig::Current != nullptr; }},
         {SceneIroiro, "Iroiro\n", [] { return CTaskIroiro::Current != nullptr; }},
@@ -101,7 +106,7 @@ TEST(PlaceholderScenes, ADoubleClickLeavesForTheTitleOrBackToTheDebugMenu) {
     kit::SetTraceEnabled(false);
 }
 
-TEST(DummyGameScene, RunsUntilTheWindowIsClosed) {
+TEST_F(DummyGameScene, RunsUntilTheWindowIsClosed) {
     FirstScene = SceneGameDmy;
     std::map<int, std::int32_t> next;
     RunHeadless("100 close\n", [&](int frame) { next[frame] = NextScene; });
@@ -159,7 +164,7 @@ const kit::LoggedQuad* FillOfColour(const MenuFrame& frame, std::uint32_t argb, 
     return nullptr;
 }
 
-TEST(DebugMenuScene, KeysWalkTheMenuOnScreenAndACommandRunsItsScene) {
+TEST_F(DebugMenuScene, KeysWalkTheMenuOnScreenAndACommandRunsItsScene) {
     const fs::path root = fs::path(::testing::TempDir()) / "debug-menu-scene";
     fs::remove_all(root);
     WriteGlyphFont(root);

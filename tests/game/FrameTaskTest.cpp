@@ -1,4 +1,5 @@
 #include "GameHarness.h"
+#include "tests/game/GameStateTest.h"
 
 #include "kit/Headless.h"
 #include "kit/Kit.h"
@@ -13,11 +14,13 @@
 
 namespace {
 
+class FrameTask : public gametest::GameStateTest {};
+
 using gametest::RunGame;
 
 // The title's update u runs in frame u + 1 (frame 0 is its loading pass), so a script line
 // for frame f is seen by update f - 1.
-TEST(FrameTask, KeyCommandsFireOncePerPressAsTheKeyBufferAllows) {
+TEST_F(FrameTask, KeyCommandsFireOncePerPressAsTheKeyBufferAllows) {
     const struct {
         std::int32_t keyNow;
         bool fires;
@@ -62,7 +65,7 @@ TEST(FrameTask, KeyCommandsFireOncePerPressAsTheKeyBufferAllows) {
     }
 }
 
-TEST(FrameTask, AFreshClickNeedsTheButtonUpAFrameBefore) {
+TEST_F(FrameTask, AFreshClickNeedsTheButtonUpAFrameBefore) {
     std::vector<bool> fresh;
     RunGame("2 press left\n"      // update 1: fresh
             "4 release left\n"    // update 3: released
@@ -77,7 +80,7 @@ TEST(FrameTask, AFreshClickNeedsTheButtonUpAFrameBefore) {
     EXPECT_EQ(fresh, (std::vector<bool>{false, true, false, false, false, false, false, true, false, false}));
 }
 
-TEST(FrameTask, AWarpReachesTheNextMouseBlockTruncatedTowardZero) {
+TEST_F(FrameTask, AWarpReachesTheNextMouseBlockTruncatedTowardZero) {
     std::vector<std::pair<int, int>> seen;
     RunGame("0 move 10 20\n", {{SceneTitle, 4, SceneQuit, [&](int u) {
                                     seen.emplace_back(MouseNow.x, MouseNow.y);
@@ -86,7 +89,7 @@ TEST(FrameTask, AWarpReachesTheNextMouseBlockTruncatedTowardZero) {
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{10, 20}, {10, 20}, {100, 0}, {100, 0}}));
 }
 
-TEST(FrameTask, WarpsOfFloatsNoIntHoldsAreClamped) {
+TEST_F(FrameTask, WarpsOfFloatsNoIntHoldsAreClamped) {
     kit::ResetCore();
     kit::headless::Install({});
     const struct {
@@ -103,7 +106,7 @@ TEST(FrameTask, WarpsOfFloatsNoIntHoldsAreClamped) {
     }
 }
 
-TEST(FrameTask, TheFrameTaskKeepsThisFramesBlockAsThePreviousOne) {
+TEST_F(FrameTask, TheFrameTaskKeepsThisFramesBlockAsThePreviousOne) {
     std::vector<int> prevX;
     std::vector<int> moved;
     RunGame("1 move 5 0\n"
@@ -117,7 +120,7 @@ TEST(FrameTask, TheFrameTaskKeepsThisFramesBlockAsThePreviousOne) {
     EXPECT_EQ(moved, (std::vector<int>{5, 1, 1}));
 }
 
-TEST(FrameTask, GameButtonsFromKeysAndJoystick) {
+TEST_F(FrameTask, GameButtonsFromKeysAndJoystick) {
     kit::ResetCore();
     kit::headless::Settings settings;
     std::string error;

@@ -5,6 +5,7 @@
 #include "source/schedule/GameMain.h"
 #include "source/schedule/MasterVolume.h"
 #include "tests/game/GameHarness.h"
+#include "tests/game/GameStateTest.h"
 #include "tools/pack/PackWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <string>
 
 namespace {
+
+class GameInitSettings : public gametest::GameStateTest {};
 
 namespace fs = std::filesystem;
 
@@ -36,7 +39,7 @@ constexpr SlotFiles kSlots[] = {
     {"data/texture", "texture.bin"},
 };
 
-TEST(GameInit, SettingsForTheFrameAndTheSevenPackSlotsInOrder) {
+TEST_F(GameInitSettings, SettingsForTheFrameAndTheSevenPackSlotsInOrder) {
     const fs::path root = fs::path(testing::TempDir()) / "game-init";
     fs::remove_all(root);
     for (int i = 0; i < 7; ++i) {

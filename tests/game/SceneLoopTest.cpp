@@ -1,4 +1,5 @@
 #include "GameHarness.h"
+#include "tests/game/GameStateTest.h"
 
 #include "kit/Kit.h"
 #include "kit/render/FrameBuffer.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+class SceneLoop : public gametest::GameStateTest {};
+
 using gametest::RunGame;
 using Log = std::vector<std::string>;
 
@@ -22,7 +25,7 @@ Log Events(const gametest::GameRun& run) {
     return out;
 }
 
-TEST(SceneLoop, StartsBlackAndPutsThreeBlackFramesBetweenScenes) {
+TEST_F(SceneLoop, StartsBlackAndPutsThreeBlackFramesBetweenScenes) {
     const gametest::GameRun run = RunGame("", {{SceneTitle, 3, SceneStageSelect, {}}, {SceneStageSelect, 2, SceneQuit, {}}});
     const Log expected = {
         "msg 4",  "msg 2",
@@ -43,7 +46,7 @@ TEST(SceneLoop, StartsBlackAndPutsThreeBlackFramesBetweenScenes) {
     EXPECT_EQ(kit::States().blending, 1);
 }
 
-TEST(SceneLoop, ASceneWithoutATaskRunsTwoPassesPerTurnUntilClosed) {
+TEST_F(SceneLoop, ASceneWithoutATaskRunsTwoPassesPerTurnUntilClosed) {
     const gametest::GameRun run = RunGame("4 close\n", {});
     const Log expected = {
         "msg 4",  "msg 2",
@@ -57,7 +60,7 @@ TEST(SceneLoop, ASceneWithoutATaskRunsTwoPassesPerTurnUntilClosed) {
 
 // Closing the window at any frame ends the game: the running scene's exit message, then the
 // system's end, and nothing starts or is shown after the close.
-TEST(SceneLoop, ClosingTheWindowAtAnyFrameEndsTheGame) {
+TEST_F(SceneLoop, ClosingTheWindowAtAnyFrameEndsTheGame) {
     // Frames: 0 title loading pass, 1-3 title, 4-5 its drain, 6 stage select loading pass,
     // 7-9 stage select, 10-11 its drain, then the title again from 12.
     for (int close = 0; close <= 14; ++close) {
@@ -82,7 +85,7 @@ TEST(SceneLoop, ClosingTheWindowAtAnyFrameEndsTheGame) {
     }
 }
 
-TEST(SceneLoop, SceneCodesAndTheLoopsOwnValues) {
+TEST_F(SceneLoop, SceneCodesAndTheLoopsOwnValues) {
     const struct {
         std::int32_t scene;
         std::int32_t first;
@@ -93,7 +96,7 @@ TEST(SceneLoop, SceneCodesAndTheLoopsOwnValues) {
     for (const auto& c : cases) EXPECT_EQ(SceneFirstCode(c.scene), c.first) << c.scene;
 }
 
-TEST(SceneLoop, TheDebugMenuSceneRunsAPassPerTurnUntilZIsHeld) {
+TEST_F(SceneLoop, TheDebugMenuSceneRunsAPassPerTurnUntilZIsHeld) {
     int titles = 0;
     const auto title = [&titles](int) {
         // The first title acts as a debug command would; the second quits.
@@ -120,7 +123,7 @@ TEST(SceneLoop, TheDebugMenuSceneRunsAPassPerTurnUntilZIsHeld) {
 // What the title's first update finds in the run list: the frame task, made on the system's
 // start, resident and immune to pause in phases 0 and 31; the scene's task, made on the
 // scene's run message, in the scene phase, in the group of that message and neither.
-TEST(SceneLoop, TheFrameTaskAndASceneTaskAsTheirProcessesRecordThem) {
+TEST_F(SceneLoop, TheFrameTaskAndASceneTaskAsTheirProcessesRecordThem) {
     struct Seen {
         std::uint32_t mask;
         std::int32_t priority, creationCode, group;

@@ -1,4 +1,5 @@
 #include "GameHarness.h"
+#include "tests/game/GameStateTest.h"
 
 #include "source/schedule/SceneLoop.h"
 #include "source/schedule/sys/_sys_interface.h"
@@ -10,6 +11,8 @@
 #include <fstream>
 
 namespace {
+
+class SystemFont : public gametest::GameStateTest {};
 
 namespace fs = std::filesystem;
 
@@ -40,8 +43,8 @@ bool TitleSawTheFont(bool withFontFile) {
     return seen;
 }
 
-TEST(SystemFont, MadeAtStartUpFromTheFontFolderAndReleasedAtTheEnd) { EXPECT_TRUE(TitleSawTheFont(true)); }
+TEST_F(SystemFont, MadeAtStartUpFromTheFontFolderAndReleasedAtTheEnd) { EXPECT_TRUE(TitleSawTheFont(true)); }
 
-TEST(SystemFont, AMissingFontLeavesTheHandleNull) { EXPECT_FALSE(TitleSawTheFont(false)); }
+TEST_F(SystemFont, AMissingFontLeavesTheHandleNull) { EXPECT_FALSE(TitleSawTheFont(false)); }
 
 }  // namespace

@@ -48,6 +48,10 @@ void SetSceneTask(std::int32_t scene, SceneTaskFactory factory) {
     if (scene >= SceneGameDmy && scene <= SceneSound) SceneTasks()[scene].make = std::move(factory);
 }
 
+SceneTaskFactory GetSceneTask(std::int32_t scene) {
+    return scene >= SceneGameDmy && scene <= SceneSound ? SceneTasks()[scene].make : SceneTaskFactory{};
+}
+
 std::int32_t SysModule(std::int32_t message) {
     zql::schedule::CSchedule* sys = zql::schedule::FindSchedule("sys");
     if (!sys) return 0;

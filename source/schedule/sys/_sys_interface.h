@@ -22,3 +22,5 @@ using SceneTaskFactory = std::function<std::unique_ptr<zql::schedule::CFunction>
 // Replaces the task that "sys" creates for a scene (tests run small scenes this way); an
 // empty factory makes the scene create nothing.
 void SetSceneTask(std::int32_t scene, SceneTaskFactory factory);
+// The task maker of a scene, for a test to put back what it replaced; empty outside the range.
+SceneTaskFactory GetSceneTask(std::int32_t scene);

@@ -332,15 +332,17 @@ TEST_F(SceneFlow, KnockOutDuringATimeStopEndsTheStop) {
 
 TEST_F(SceneFlow, TimeLowWarningRunsFromTenSecondsUntilTheTryEnds) {
     Stage().TimeLimit(10).Write("data/mainmap/t.bin");
-    SceneStepper stage("data/mainmap/t.bin");
-    stage.Step();
-    EXPECT_TRUE(stage.Playing(29));
-    stage.SkipIntro().Key(kEsc).Step(3);
-    EXPECT_TRUE(stage.Playing(29));  // on through the pause menu
-    stage.Key(kEsc).Step();
-    stage.Player().goal = 1;
-    stage.Step();
-    EXPECT_FALSE(stage.Playing(29));
+    {
+        SceneStepper stage("data/mainmap/t.bin");
+        stage.Step();
+        EXPECT_TRUE(stage.Playing(29));
+        stage.SkipIntro().Key(kEsc).Step(3);
+        EXPECT_TRUE(stage.Playing(29));  // on through the pause menu
+        stage.Key(kEsc).Step();
+        stage.Player().goal = 1;
+        stage.Step();
+        EXPECT_FALSE(stage.Playing(29));
+    }
 
     Stage().TimeLimit(0).Write("data/mainmap/free.bin");
     SceneStepper untimed("data/mainmap/free.bin");

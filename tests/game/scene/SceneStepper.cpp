@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "kit/Headless.h"
 #include "kit/Kit.h"
@@ -140,7 +141,11 @@ std::string SheetEntry(const kit::LoggedQuad& quad) {
     return quad.sheet.substr(open + 1, quad.sheet.size() - open - 2);
 }
 
+bool SceneStepper::live_ = false;
+
 SceneStepper::SceneStepper(const std::string& mapPath) {
+    if (live_) throw std::logic_error("a second scene stepper while one lives: end the first one before");
+    live_ = true;
     kit::ResetCore();
     kit::headless::Install(kit::headless::Settings{});
     kit::EnableDrawLog(true);
@@ -172,6 +177,7 @@ SceneStepper::~SceneStepper() {
     Kit::End();
     CloseMixer();
     kit::EnableDrawLog(false);
+    live_ = false;
 }
 
 SceneStepper& SceneStepper::MoveTo(int x, int y) {

@@ -41,7 +41,8 @@ struct StageAssets {
 class SceneStepper {
 public:
     // Starts the headless kit and the scene on the map at `mapPath` (StagePath; modes as
-    // given beforehand).
+    // given beforehand). One stepper lives at a time, since each owns the kit and the
+    // scheduler: a second one while another lives throws.
     explicit SceneStepper(const std::string& mapPath);
     // Ends the scene if it still runs, then the kit.
     ~SceneStepper();
@@ -98,6 +99,7 @@ public:
     std::vector<std::pair<int, int>> Warps() const;
 
 private:
+    static bool live_;
 
     std::int64_t frames_ = 0;
     std::vector<kit::LoggedQuad> draws_;
