@@ -24,6 +24,16 @@ function(sornel_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${tmp}")
+  # The whole program once more in one process, its tests shuffled with a fixed seed: no test
+  # may lean on what another left behind.
+  add_test(NAME ${name}.shuffled
+    COMMAND ${name} --gtest_shuffle --gtest_random_seed=${SORNEL_SHUFFLE_SEED} --gtest_brief=1)
+  set_tests_properties(${name}.shuffled PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${tmp}"
+    LABELS shuffled
+    TIMEOUT 3600)
 endfunction()
 
 # sornel_bench(NAME SOURCES a.cpp LIBS lib1)
@@ -57,4 +67,35 @@ function(sornel_fuzz name)
   add_test(NAME ${name} COMMAND ${name} ${args})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_corpus LABELS fuzz
     TIMEOUT ${F_SECONDS}0)
+endfunction()
+
+# In a sanitizer build, gives every program made by the build the leak suppressions.
+function(sornel_leak_suppressions)
+  set(list ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(READ ${list} SORNEL_LSAN_SUPPRESSIONS)
+  set(source ${PROJECT_BINARY_DIR}/LeakSuppressions.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp.in ${source} @ONLY)
+  sornel_executables(${PROJECT_SOURCE_DIR} programs)
+  foreach(program IN LISTS programs)
+    target_sources(${program} PRIVATE ${source})
+  endforeach()
+endfunction()
+
+# The executables defined in a folder and the folders below it.
+function(sornel_executables dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    sornel_executables(${subdir} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
