@@ -1,6 +1,10 @@
 // The binary map file as the editor writes and reads it, and the file dialogs' data.
 #include "editor/src/MapFiles.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "editor/src/EditorTexts.h"
 #include "formats/ShiftJis.h"
 #include "formats/mapfile/MapFile.h"
@@ -78,6 +82,28 @@ const FileDialogTexts& SaveMapDialogTexts() {
     static constexpr FileDialogTexts kTexts{kSaveDialogTitleSjis, "binary files(*.bin)", "*.bin",
                                             "bin", false};
     return kTexts;
+}
+
+std::string ChooserFilter(const FileDialogTexts& texts) {
+    std::string_view name = texts.filterName.substr(0, texts.filterName.find('('));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+
+    std::vector<std::string_view> extensions;
+    for (std::string_view rest = texts.patterns; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        std::string_view one = rest.substr(0, end);
+        if (one.substr(0, 2) == "*.") one.remove_prefix(2);
+        if (!one.empty()) extensions.push_back(one);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    std::string pattern = "*.";
+    if (extensions.size() > 1) pattern += '{';
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) pattern += ',';
+        pattern += extensions[i];
+    }
+    if (extensions.size() > 1) pattern += '}';
+    return std::string(name) + "\t" + pattern;
 }
 
 }  // namespace editor

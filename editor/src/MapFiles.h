@@ -65,4 +65,10 @@ struct FileDialogTexts {
 const FileDialogTexts& OpenMapDialogTexts();
 const FileDialogTexts& SaveMapDialogTexts();
 
+// The filter the toolkit's chooser is given: "NAME\tPATTERN", the pattern being the dialog's
+// extensions ("*.{txt,bin}" for "*.txt;*.bin"). The chooser shows it as "NAME (PATTERN)" and
+// takes the pattern back from the first '(' to the last ')', so NAME is the filter name
+// without its own parenthesised list.
+std::string ChooserFilter(const FileDialogTexts& texts);
+
 }  // namespace editor

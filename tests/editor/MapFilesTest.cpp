@@ -378,5 +378,21 @@ TEST(MapFiles, DialogsAndDefaultExtension) {
     EXPECT_FALSE(IsTextMapPath("a.bin"));
 }
 
+// The chooser shows a filter "NAME\tPATTERN" as "NAME (PATTERN)" and matches files against
+// what lies between the first '(' and the last ')' of that entry: exactly the extensions.
+TEST(MapFiles, TheChooserFilterMatchesExactlyTheDialogsExtensions) {
+    struct Case { const FileDialogTexts& texts; const char* filter; const char* pattern; };
+    for (const Case& c : {Case{OpenMapDialogTexts(), "txt or binary files\t*.{txt,bin}", "*.{txt,bin}"},
+                          Case{SaveMapDialogTexts(), "binary files\t*.bin", "*.bin"}}) {
+        const std::string filter = ChooserFilter(c.texts);
+        EXPECT_EQ(filter, c.filter);
+        const std::size_t tab = filter.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        const std::string entry = filter.substr(0, tab) + " (" + filter.substr(tab + 1) + ")";
+        const std::size_t open = entry.find('('), close = entry.rfind(')');
+        EXPECT_EQ(entry.substr(open + 1, close - open - 1), c.pattern) << entry;
+    }
+}
+
 }  // namespace
 }  // namespace editor
