@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 namespace mapfile {
 namespace {
@@ -46,6 +46,18 @@ std::optional<std::string> FinalTarget(std::string path) {
     return std::nullopt;
 }
 
+// A new file beside `target`, made with the mode a new file of the user gets (0666 less the
+// umask, which only the system applies without a race), open for writing; -1 on failure.
+int CreateTemporary(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
@@ -77,16 +89,16 @@ bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     // still atomic. An existing file keeps its permission bits.
     const std::optional<std::string> target = FinalTarget(path);
     if (!target) return false;
-    mode_t mode = 0644;
+    std::optional<mode_t> keptMode;
     struct stat st {};
     if (::stat(target->c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 0777;
+        keptMode = st.st_mode & 0777;
     }
-    std::string temp = *target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateTemporary(*target, temp);
     if (fd < 0) return false;
-    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = (!keptMode || ::fchmod(fd, *keptMode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target->c_str()) != 0) {
         ::unlink(temp.c_str());

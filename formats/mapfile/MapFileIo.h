@@ -16,7 +16,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
 // Writes a temporary file beside `path`, syncs it and renames it over `path`, so a failed
 // write leaves the old file as it was. A symbolic link is written through: its target is
 // replaced the same way and the link stays. An existing file keeps its permissions (a new
-// one is made 0644). False on any failure, and for a path that is not a regular file.
+// one gets the user's: 0666 less the umask). False on any failure, and for a path that is not a regular file.
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 std::optional<MapFile> ReadMapFile(const std::string& path, const MapSettings& defaults = {});

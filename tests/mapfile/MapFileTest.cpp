@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -270,10 +271,15 @@ TEST_F(MapFileOnDisk, ASaveKeepsTheFilesPermissions) {
         EXPECT_EQ(fs::status(path).permissions(), mode);
         fs::remove(path);
     }
-    ASSERT_TRUE(WriteMapFile(path, SampleMap()));
-    EXPECT_EQ(fs::status(path).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
-        << "a new file";
+    // A new file gets what the user's umask leaves of 0666.
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        const mode_t previous = ::umask(mask);
+        const bool written = WriteMapFile(path, SampleMap());
+        ::umask(previous);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0666 & ~mask)) << "umask " << mask;
+        fs::remove(path);
+    }
 }
 
 TEST_F(MapFileOnDisk, ASaveThroughASymbolicLinkReplacesItsTarget) {
