@@ -76,17 +76,33 @@ void EditorCommands::Run(Command command) {
 
 namespace {
 
-// Why a file could not be opened for reading, in the words of the system.
+// What went wrong with a file, in the editor's words; the system's own text for the rarer
+// failures.
+std::string SystemReason(int error) {
+    switch (error) {
+        case ENOENT: return "ファイルまたはフォルダがありません。";
+        case EACCES:
+        case EPERM: return "アクセスが許可されていません。";
+        case EISDIR: return "フォルダです。";
+        case ENOSPC: return "ディスクに空きがありません。";
+        case EROFS: return "読み取り専用の場所です。";
+        default: return std::string("システムのエラーです（") + std::strerror(error) + "）。";
+    }
+}
+
+// Why a file could not be opened for reading.
 std::string ReadProblem(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        return "it is not a regular file";
+        return "通常のファイルではありません。";
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return errno != 0 ? std::strerror(errno) : "it cannot be read";
-    return "it is not a whole stage map of 640 x 480 to 2400 x 2400 pixels";
+    if (!in) return errno != 0 ? SystemReason(errno) : "読み込めません。";
+    return "640 x 480 から 2400 x 2400 ピクセルまでの完全なマップではありません。";
 }
+
+std::string WriteProblem() { return errno != 0 ? SystemReason(errno) : "書き込めません。"; }
 
 }  // namespace
 
@@ -94,7 +110,7 @@ void EditorCommands::Open() {
     const auto chosen = ui_.ChooseOpenFile(OpenMapDialogTexts(), document_.FileName());
     if (!chosen) return;
     if (!document_.OpenMap(*chosen)) {
-        ui_.ErrorBox("The map " + *chosen + " could not be opened: " + ReadProblem(*chosen) + ".");
+        ui_.ErrorBox("マップ " + *chosen + " を開けませんでした。\n" + ReadProblem(*chosen));
     }
 }
 
@@ -108,8 +124,7 @@ void EditorCommands::Save() {
     }
     errno = 0;
     if (!document_.SaveToCurrentFile()) {
-        const std::string why = errno != 0 ? std::strerror(errno) : "the file cannot be written";
-        ui_.ErrorBox("The map could not be saved to " + document_.FileName() + ": " + why + ".");
+        ui_.ErrorBox("マップを " + document_.FileName() + " に保存できませんでした。\n" + WriteProblem());
     }
 }
 
@@ -125,16 +140,15 @@ void EditorCommands::SaveAs() {
     if (IsTextMapPath(path)) {
         // Opening reads any name holding ".txt" as a text map, so a binary map saved under
         // such a name could never be opened again.
-        ui_.ErrorBox("The map was not saved: a name holding \".txt\" is opened as a text map. Choose a name "
-                     "without it.");
+        ui_.ErrorBox("マップを保存しませんでした。\n名前に「.txt」を含むファイルはテキストマップとして開かれます。"
+                     "「.txt」を含まない名前を選んでください。");
         return;
     }
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !ui_.ConfirmOverwrite(path)) return;
     errno = 0;
     if (!document_.SaveMapAs(path)) {
-        const std::string why = errno != 0 ? std::strerror(errno) : "the file cannot be written";
-        ui_.ErrorBox("The map could not be saved to " + path + ": " + why + ".");
+        ui_.ErrorBox("マップを " + path + " に保存できませんでした。\n" + WriteProblem());
     }
 }
 

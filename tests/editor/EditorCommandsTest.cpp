@@ -177,6 +177,42 @@ TEST_F(CommandsTest, SavesKeepPermissionsAndWriteThroughALink) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// The process's umask for one scope.
+class UmaskFor {
+public:
+    explicit UmaskFor(mode_t mask) : previous_(::umask(mask)) {}
+    ~UmaskFor() { ::umask(previous_); }
+    UmaskFor(const UmaskFor&) = delete;
+    UmaskFor& operator=(const UmaskFor&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// A new map file gets the mode the user's umask gives new files; saving over a file keeps
+// its mode whatever the umask.
+TEST_F(CommandsTest, NewMapFilesFollowTheUmask) {
+    const struct {
+        mode_t mask, mode;
+    } cases[] = {{077, 0600}, {027, 0640}, {002, 0664}};
+    for (const auto& c : cases) {
+        const UmaskFor umask(c.mask);
+        const std::string path = dir / ("umask" + std::to_string(c.mask) + ".bin");
+        ui.answers = {path};
+        commands.Run(Command::kSaveAs);
+        EXPECT_EQ(ModeOf(path), c.mode) << "umask " << std::oct << c.mask;
+        ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+        commands.Run(Command::kSave);
+        EXPECT_EQ(ModeOf(path), 0604u) << "an existing file keeps its mode";
+    }
+    EXPECT_TRUE(ui.errors.empty());
+}
+
 TEST_F(CommandsTest, AFailedOpenKeepsTheDocumentAndSaysWhy) {
     const std::string good = dir / "good.bin";
     ui.answers = {good};
@@ -191,7 +227,7 @@ TEST_F(CommandsTest, AFailedOpenKeepsTheDocumentAndSaysWhy) {
     commands.HandleKey(79, true, false);  // cancelled
     EXPECT_EQ(test::DocumentState::Of(doc), before);
     ASSERT_EQ(ui.errors.size(), 2u);
-    EXPECT_NE(ui.errors[0].find("No such file"), std::string::npos) << ui.errors[0];
+    EXPECT_NE(ui.errors[0].find("ファイルまたはフォルダがありません"), std::string::npos) << ui.errors[0];
     EXPECT_NE(ui.errors[1].find("garbage.bin"), std::string::npos) << ui.errors[1];
     EXPECT_EQ(ui.presets.back(), good) << "the dialog starts at the current file";
 }
