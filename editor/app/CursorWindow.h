@@ -1,6 +1,6 @@
 #pragma once
-// The doll dialog: where the doll starts, or the box that leaves it unset. OK clamps the
-// position into the view; the box takes effect as it is clicked.
+// The doll dialog: where the doll starts, or the box that leaves it unset. OK reads and clamps
+// the position into the view; the box takes effect as it is clicked and changes nothing else.
 
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Int_Input.H>
@@ -15,6 +15,7 @@ class CursorWindow : public SettingsDialog {
 public:
     explicit CursorWindow(EditorApp& app);
     void ShowDoll(std::int32_t x, std::int32_t y, bool notSet);
+    void ShowNotSet(bool notSet);
 
 private:
     Fl_Int_Input* x_;

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 
+#include <algorithm>
 #include <iostream>
 
 #include "editor/app/ConfigWindow.h"
@@ -12,6 +13,8 @@
 #include "editor/app/MessageWindow.h"
 #include "editor/app/PaletteWindow.h"
 #include "editor/app/ResizeWindow.h"
+#include "editor/src/EditorTexts.h"
+#include "formats/TextConv.h"
 
 namespace editor {
 
@@ -59,6 +62,7 @@ bool EditorApp::Start() {
     cursor_ = std::make_unique<CursorWindow>(*this);
     message_ = std::make_unique<MessageWindow>(*this);
     config_ = std::make_unique<ConfigWindow>(*this);
+    PlaceDialogs();
     SizeChanged();
     DollChanged();
     SettingsChanged();
@@ -66,6 +70,32 @@ bool EditorApp::Start() {
     main_->show();
     ViewChanged();
     return true;
+}
+
+void EditorApp::PlaceDialogs() {
+    // Side by side below the main window, clear of its title bar and of each other; the row
+    // moves left to stay on the screen, and goes on in a second row when the screen is too
+    // narrow for it. A screen too low lets them rise over the main window instead.
+    constexpr int kGap = 20;
+    int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
+    Fl::screen_work_area(screenX, screenY, screenW, screenH, main_->x(), main_->y());
+    SettingsDialog* const dialogs[] = {resize_.get(), cursor_.get(), message_.get(), config_.get()};
+    int rowWidth = -kGap;
+    for (const SettingsDialog* dialog : dialogs) rowWidth += dialog->w() + kGap;
+    const int left = std::max(screenX, std::min(main_->x(), screenX + screenW - rowWidth));
+    int x = left;
+    int top = main_->y() + main_->h() + 2 * kGap;
+    int rowHeight = 0;
+    for (SettingsDialog* dialog : dialogs) {
+        if (x > left && x + dialog->w() > screenX + screenW) {
+            x = left;
+            top += rowHeight + 2 * kGap;
+            rowHeight = 0;
+        }
+        dialog->position(x, std::max(screenY, std::min(top, screenY + screenH - dialog->h())));
+        x += dialog->w() + kGap;
+        rowHeight = std::max(rowHeight, dialog->h());
+    }
 }
 
 bool EditorApp::HandleKeyEvent() {
@@ -95,13 +125,13 @@ void EditorApp::Quit() {
 
 void EditorApp::ErrorBox(const std::string& message) {
     fl_message_title("ERROR");
+    fl_close = "OK";  // the one button of the box, "Close" by default
     fl_alert("%s", message.c_str());
 }
 
 bool EditorApp::ConfirmOverwrite(const std::string& path) {
-    fl_message_title("そるねるエディタ");
-    return fl_choice("%s already exists.\nDo you want to replace it?", "Cancel", "Replace", nullptr,
-                     path.c_str()) == 1;
+    fl_message_title(SjisToUtf8(kSaveDialogTitleSjis).c_str());
+    return fl_choice("%s は既に存在します。\n上書きしますか？", "いいえ", "はい", nullptr, path.c_str()) == 1;
 }
 
 std::optional<std::string> EditorApp::ChooseOpenFile(const FileDialogTexts& texts, const std::string& preset) {
@@ -131,6 +161,10 @@ void EditorApp::SizeChanged() {
 
 void EditorApp::DollChanged() {
     if (cursor_) cursor_->ShowDoll(document_.DollX(), document_.DollY(), document_.DollNotSet());
+}
+
+void EditorApp::DollBoxChanged() {
+    if (cursor_) cursor_->ShowNotSet(document_.DollNotSet());
 }
 
 void EditorApp::SettingsChanged() {

@@ -52,10 +52,13 @@ public:
     void CaptionChanged() override;
     void SizeChanged() override;
     void DollChanged() override;
+    void DollBoxChanged() override;
     void SettingsChanged() override;
     void CommentChanged() override;
 
 private:
+    void PlaceDialogs();
+
     EditorSheets sheets_;
     MapDocument document_;
     EditorCommands commands_;

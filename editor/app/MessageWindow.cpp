@@ -1,6 +1,7 @@
 #include "editor/app/MessageWindow.h"
 
-#include <FL/Fl_Button.H>
+#include <cstdlib>
+#include <memory>
 
 #include "editor/app/EditorApp.h"
 #include "editor/src/EditorTexts.h"
@@ -19,22 +20,27 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 }  // namespace
 
-MessageWindow::MessageWindow(EditorApp& app) : SettingsDialog(app, 250, 130, "コメントの設定 （半角256文字まで）") {
-    text_ = new Fl_Multiline_Input(X(7), Y(7), X(236), Y(101));
-    AddButton(122, 109, 50, 14, "OK", [](SettingsDialog& dialog) {
+MessageWindow::MessageWindow(EditorApp& app) : SettingsDialog(app, 400, 234, "コメントの設定 （半角256文字まで）") {
+    text_ = new Fl_Text_Editor(kMargin, kMargin, 400 - 2 * kMargin, 170);
+    text_->buffer(&buffer_);
+    text_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
+    AddOkAndCancel([](SettingsDialog& dialog) {
         auto& self = static_cast<MessageWindow&>(dialog);
-        const std::string text = Replace(Replace(self.text_->value(), "\r\n", "\n"), "\n", "\r\n");
+        const std::unique_ptr<char, void (*)(void*)> utf8(self.buffer_.text(), std::free);
+        const std::string text = Replace(Replace(utf8.get(), "\r\n", "\n"), "\n", "\r\n");
         self.app_.Document().ApplyCommentDialog(Utf8ToSjis(text));
         self.hide();
-    });
-    AddButton(179, 109, 50, 14, "キャンセル", Cancel);
+    }, "キャンセル");
     end();
     firstBox_ = text_;
     SetText(std::string(kDefaultCommentSjis));
 }
 
+// The box lets go of the buffer before the buffer goes.
+MessageWindow::~MessageWindow() { delete text_; }
+
 void MessageWindow::SetText(const std::string& sjis) {
-    text_->value(Replace(SjisToUtf8(sjis), "\r\n", "\n").c_str());
+    buffer_.text(Replace(SjisToUtf8(sjis), "\r\n", "\n").c_str());
 }
 
 }  // namespace editor

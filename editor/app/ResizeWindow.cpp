@@ -8,17 +8,16 @@
 
 namespace editor {
 
-ResizeWindow::ResizeWindow(EditorApp& app) : SettingsDialog(app, 83, 86, "エディットエリアの変更") {
-    width_ = new Fl_Input(X(30), Y(15), X(42), Y(16));
-    height_ = new Fl_Input(X(30), Y(37), X(43), Y(16));
-    new Fl_Box(X(4), Y(15), X(24), Y(16), "幅");
-    new Fl_Box(X(4), Y(37), X(24), Y(16), "高さ");
-    AddButton(4, 63, 35, 16, "OK", [](SettingsDialog& dialog) {
+ResizeWindow::ResizeWindow(EditorApp& app) : SettingsDialog(app, 220, 134, "エディットエリアの変更") {
+    width_ = new Fl_Input(80, 14, 100, kRowHeight);
+    height_ = new Fl_Input(80, 50, 100, kRowHeight);
+    new Fl_Box(kMargin, 14, 60, kRowHeight, "幅");
+    new Fl_Box(kMargin, 50, 60, kRowHeight, "高さ");
+    AddOkAndCancel([](SettingsDialog& dialog) {
         auto& self = static_cast<ResizeWindow&>(dialog);
         self.app_.Document().ApplySizeDialog(self.width_->value(), self.height_->value());
         self.hide();
-    });
-    AddButton(42, 63, 35, 16, "CANCEL", Cancel);
+    }, "CANCEL");
     end();
     firstBox_ = width_;
     SetTexts(640, 480);

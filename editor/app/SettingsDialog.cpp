@@ -7,9 +7,8 @@
 
 namespace editor {
 
-SettingsDialog::SettingsDialog(EditorApp& app, int unitsWide, int unitsHigh, const char* title)
-    // Over the main window's view, below its menu.
-    : Fl_Double_Window(160, 160, X(unitsWide), Y(unitsHigh), title), app_(app) {
+SettingsDialog::SettingsDialog(EditorApp& app, int width, int height, const char* title)
+    : Fl_Double_Window(0, 0, width, height, title), app_(app) {
     xclass("sornel-dialog");
     set_non_modal();
     callback([](Fl_Widget* window, void*) { window->hide(); });
@@ -32,11 +31,19 @@ int SettingsDialog::handle(int event) {
     return Fl_Double_Window::handle(event);
 }
 
-void SettingsDialog::AddButton(int x, int y, int w, int h, const char* label, void (*action)(SettingsDialog&)) {
-    auto* button = new Fl_Button(X(x), Y(y), X(w), Y(h), label);
+void SettingsDialog::AddButton(int x, int y, const char* label, void (*action)(SettingsDialog&)) {
+    auto* button = new Fl_Button(x, y, kButtonWidth, kButtonHeight, label);
     button->callback([](Fl_Widget* widget, void* act) {
         reinterpret_cast<void (*)(SettingsDialog&)>(act)(*static_cast<SettingsDialog*>(widget->window()));
     }, reinterpret_cast<void*>(action));
+}
+
+void SettingsDialog::AddOkAndCancel(void (*ok)(SettingsDialog&), const char* cancelLabel) {
+    const int gap = kMargin;
+    const int left = (w() - 2 * kButtonWidth - gap) / 2;
+    const int top = h() - kMargin - kButtonHeight;
+    AddButton(left, top, "OK", ok);
+    AddButton(left + kButtonWidth + gap, top, cancelLabel, [](SettingsDialog& dialog) { dialog.hide(); });
 }
 
 }  // namespace editor

@@ -12,8 +12,8 @@ class EditorApp;
 
 class SettingsDialog : public Fl_Double_Window {
 public:
-    // Width and height in dialog units of the dialog's font.
-    SettingsDialog(EditorApp& app, int unitsWide, int unitsHigh, const char* title);
+    // Width and height in pixels; the editor places the dialog before it is first shown.
+    SettingsDialog(EditorApp& app, int width, int height, const char* title);
 
     // Shows the dialog with its first box focused.
     void ShowFocused();
@@ -21,16 +21,21 @@ public:
     int handle(int event) override;
 
 protected:
-    // Dialog units to pixels.
-    static int X(int units) { return units * 3 / 2; }
-    static int Y(int units) { return units * 13 / 8; }
+    // The dialogs' layout, in pixels, for the editor's 14-pixel face: every label and button
+    // text fits whole.
+    static constexpr int kMargin = 12;
+    static constexpr int kRowHeight = 24;
+    static constexpr int kButtonWidth = 90;
+    static constexpr int kButtonHeight = 28;
 
-    // Makes a push button that runs `action` on this dialog.
-    void AddButton(int x, int y, int w, int h, const char* label, void (*action)(SettingsDialog&));
-    static void Cancel(SettingsDialog& dialog) { dialog.hide(); }
+    // OK, which runs `ok` on this dialog, and CANCEL side by side, centred at the dialog's foot.
+    void AddOkAndCancel(void (*ok)(SettingsDialog&), const char* cancelLabel);
 
     EditorApp& app_;
     Fl_Widget* firstBox_ = nullptr;
+
+private:
+    void AddButton(int x, int y, const char* label, void (*action)(SettingsDialog&));
 };
 
 }  // namespace editor

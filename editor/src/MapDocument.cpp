@@ -187,7 +187,7 @@ void MapDocument::ApplyCommentDialog(std::string_view sjis) {
 
 void MapDocument::SetDollNotSet(bool notSet) {
     dollNotSet_ = notSet;
-    Notify(&DocumentEvents::DollChanged);
+    Notify(&DocumentEvents::DollBoxChanged);
 }
 
 std::string MapDocument::CaptionUtf8() const {

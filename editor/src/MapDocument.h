@@ -37,6 +37,8 @@ public:
     virtual void CaptionChanged() {}
     virtual void SizeChanged() {}
     virtual void DollChanged() {}
+    // The doll dialog's "not set" box alone: its X and Y boxes keep what the user typed.
+    virtual void DollBoxChanged() {}
     virtual void SettingsChanged() {}
     virtual void CommentChanged() {}
 };

@@ -65,6 +65,7 @@ struct RecordingEvents : DocumentEvents {
     void CaptionChanged() override { log.push_back("caption"); }
     void SizeChanged() override { log.push_back("size"); }
     void DollChanged() override { log.push_back("doll"); }
+    void DollBoxChanged() override { log.push_back("doll box"); }
     void SettingsChanged() override { log.push_back("settings"); }
     void CommentChanged() override { log.push_back("comment"); }
     bool Saw(const std::string& name) const {

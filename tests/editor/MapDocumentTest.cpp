@@ -193,6 +193,21 @@ TEST(MapDocument, DialogValuesAreClamped) {
     EXPECT_EQ(doc.Settings(), (StageSettings{999, 0, 12, 0}));
 }
 
+// The doll dialog's box asks only for itself to be shown again: its X and Y boxes keep what
+// the user typed there, and OK reads them afterwards.
+TEST(MapDocument, TheDollBoxLeavesThePositionBoxesAlone) {
+    RecordingEvents events;
+    MapDocument doc(&events);
+    doc.SetDollNotSet(false);
+    EXPECT_EQ(events.log, std::vector<std::string>{"doll box"});
+    EXPECT_FALSE(doc.DollNotSet());
+    EXPECT_EQ(std::make_pair(doc.DollX(), doc.DollY()), std::make_pair(320, 240));
+    events.log.clear();
+    doc.ApplyDollDialog("100", "200");
+    EXPECT_EQ(events.log, std::vector<std::string>{"doll"});
+    EXPECT_EQ(std::make_tuple(doc.DollX(), doc.DollY(), doc.DollNotSet()), std::make_tuple(100, 200, false));
+}
+
 TEST(MapDocument, NumberFieldsReadLeadingDigitsAndSaturate) {
     struct Case { const char* text; std::int32_t value; };
     for (const Case& c : {Case{"", 0}, {"abc", 0}, {"42", 42}, {"42x7", 42}, {"-17", -17},

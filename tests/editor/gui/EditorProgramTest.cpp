@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/src/MapDocument.h"
 #include "editor/src/SheetFiles.h"
 #include "formats/mapfile/MapFileIo.h"
 #include "kit/render/Picture.h"
@@ -101,12 +105,15 @@ protected:
 // The menu bar is this tall; the view lies below it.
 constexpr int kViewTop = 25;
 
+// Where the doll's start lies in a saved 640 x 480 map: after the header and three layers.
+constexpr std::size_t kDollOffset = 12 + 3 * 4 * 192;
+
 TEST_F(EditorSession, ResizesThroughTheSizeDialogPutsAChipAndSavesIt) {
     Keys(main_, "F3");
     const std::string dialog = Window("sornel-dialog");
     ASSERT_FALSE(dialog.empty());
     Keys(dialog, "ctrl+a 1 0 0 0 Tab ctrl+a 5 0 0");
-    Click(dialog, 32, 115);  // OK
+    Click(dialog, 59, 108);  // OK
     const auto resized = SaveAndRead();
     ASSERT_GE(resized.size(), 12u);
     EXPECT_EQ(Int32At(resized, 4), 1000);
@@ -133,6 +140,67 @@ TEST_F(EditorSession, ResizesThroughTheSizeDialogPutsAChipAndSavesIt) {
     EXPECT_EQ(at(40 + 30, kViewTop + 40 + 50), std::uint32_t(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
     EXPECT_EQ(at(1, kViewTop + 200), 0xFF0000u);
 
+    ExpectQuitBy(main_);
+}
+
+// Clicking the doll dialog's "not set" box changes only the box: the position typed before
+// it is what OK stores.
+TEST_F(EditorSession, TheDollDialogKeepsATypedPositionWhenItsBoxIsClicked) {
+    Keys(main_, "F4");
+    const std::string dialog = Window("sornel-dialog");
+    ASSERT_FALSE(dialog.empty());
+    Keys(dialog, "ctrl+a 1 0 0 Tab ctrl+a 2 0 0");
+    Click(dialog, 20, 98);   // the box, checked at start
+    Click(dialog, 89, 140);  // OK
+    const auto saved = SaveAndRead();
+    ASSERT_GE(saved.size(), kDollOffset + 8);
+    EXPECT_EQ(Int32At(saved, kDollOffset), 100);
+    EXPECT_EQ(Int32At(saved, kDollOffset + 4), 200);
+    ExpectQuitBy(main_);
+}
+
+// Ctrl+O shows the toolkit's own chooser in the current folder: its first view lists the
+// binary maps beside the text maps, and a double click on one opens it.
+TEST_F(EditorSession, OpensABinaryMapThroughTheFileChooser) {
+    editor::MapDocument made;
+    made.ApplyConfigDialog("77", "200", "3", "4");
+    const std::string map = folder_ + "/rv1.bin";
+    ASSERT_TRUE(made.SaveMap(map));
+    const auto original = mapfile::ReadFileBytes(map);
+    ASSERT_TRUE(original.has_value());
+    std::ofstream(folder_ + "/t1.txt") << "640 480\n";
+    std::ofstream(folder_ + "/notes.dat") << "not a map\n";
+
+    Keys(main_, "ctrl+o");
+    std::string chooser;
+    for (int i = 0; i < 100 && chooser.empty(); ++i) {
+        std::istringstream windows(Shell("xdotool search --onlyvisible --class sornel-editor | tr '\\n' ' '"));
+        for (std::string window; windows >> window;)
+            if (window != main_) chooser = window;
+        if (chooser.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(chooser.empty()) << "no file chooser";
+    // Its list starts at (14, 50) with rows 16 pixels high: "../", then the files in order.
+    ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + chooser + " 40 73 click --repeat 2 --delay 80 1").c_str()),
+              0);
+    std::string caption;
+    for (int i = 0; i < 100 && caption.find("rv1.bin") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(100ms);
+        caption = Shell("xdotool getwindowname " + main_);
+    }
+    EXPECT_EQ(caption, "そるねるエディタ [" + map + "]");
+
+    // Saved under the name it was opened by (a save puts a new file in its place), the map
+    // is the same bytes.
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(map.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inode();
+    Keys(main_, "ctrl+s");
+    for (int i = 0; i < 100 && inode() == before; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_NE(inode(), before) << "not saved";
+    EXPECT_EQ(mapfile::ReadFileBytes(map), original);
     ExpectQuitBy(main_);
 }
 
@@ -195,7 +263,7 @@ TEST(EditorProgram, UnderXvfb) {
     const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
     ASSERT_TRUE(status.has_value()) << out;
     EXPECT_EQ(*status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 3 tests"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 5 tests"), std::string::npos) << out;
 }
 
 }  // namespace
