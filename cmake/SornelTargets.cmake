@@ -25,13 +25,16 @@ function(sornel_test name)
     PROPERTIES ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${tmp}")
   # The whole program once more in one process, its tests shuffled with a fixed seed: no test
-  # may lean on what another left behind.
+  # may lean on what another left behind. Its scratch folders are its own, since it runs beside
+  # the single test cases.
+  set(shuffled_tmp ${tmp}/shuffled-${name})
+  file(MAKE_DIRECTORY ${shuffled_tmp})
   add_test(NAME ${name}.shuffled
     COMMAND ${name} --gtest_shuffle --gtest_random_seed=${SORNEL_SHUFFLE_SEED} --gtest_brief=1)
   set_tests_properties(${name}.shuffled PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     ENVIRONMENT "SORNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${tmp}"
+    ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${shuffled_tmp}"
     LABELS shuffled
     TIMEOUT 3600)
 endfunction()
