@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "source/stage/Collision.h"
 #include "source/stage/GameWorld.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/View.h"
@@ -21,6 +22,7 @@ namespace {
 namespace K = ObjectKind;
 using stagetest::Layer;
 using stagetest::MapBuilder;
+using stagetest::ProbeEnemy;
 using stagetest::ProbeObject;
 
 class SorvinTest : public stagetest::StageTest {
@@ -287,6 +289,105 @@ TEST_F(SorvinTest, AfterTheMeetingHisPictureAndTheRisingMarkFollowNeletsCounter)
         EXPECT_EQ(mark.dst.y, 360.0f + c.markY);
         EXPECT_EQ(mark.dst.w, 20.0f);
     }
+}
+
+// Nelet meets Sorvin where her box (30 to 40 pixels below her top, her top 20 pixels while
+// small; 10 to 30 across) touches his contact line, 30 to 50 below his top: 8 pixels in from
+// his left edge while he faces or walks left, 55 while he stands facing right, 40 while he walks
+// right; a falling Sorvin is a box.
+TEST_F(SorvinTest, SheMeetsHimOnlyWhereHerBoxTouchesHisContactLine) {
+    struct Case {
+        const char* name;
+        int direction;
+        bool falling;
+        bool small;
+        float x, y;  // hers; his corner is at (400, 300)
+        bool meets;
+    };
+    const Case cases[] = {
+        {"facing right: her right edge on his line at 455", 5, false, false, 425.0f, 300.0f, true},
+        {"facing right: one pixel short", 5, false, false, 424.0f, 300.0f, false},
+        {"facing right: her left edge on his line", 5, false, false, 445.0f, 300.0f, true},
+        {"facing right: her left edge past it", 5, false, false, 446.0f, 300.0f, false},
+        {"facing left: his line at 408", 8, false, false, 378.0f, 300.0f, true},
+        {"facing left: one pixel short", 8, false, false, 377.0f, 300.0f, false},
+        {"walking left: his line at 408", 4, false, false, 378.0f, 300.0f, true},
+        {"walking right: his line at 440", 6, false, false, 410.0f, 300.0f, true},
+        {"walking right: one pixel short", 6, false, false, 409.0f, 300.0f, false},
+        {"her box's top on the line's foot", 5, false, false, 425.0f, 320.0f, true},
+        {"her box's top below it", 5, false, false, 425.0f, 321.0f, false},
+        {"her box's bottom on the line's top", 5, false, false, 425.0f, 290.0f, true},
+        {"her box's bottom above it", 5, false, false, 425.0f, 289.0f, false},
+        {"small: her top on the line's foot", 5, false, true, 425.0f, 350.0f, true},
+        {"small: her top below it", 5, false, true, 425.0f, 351.0f, false},
+        {"small: her box's bottom on the line's top", 5, false, true, 425.0f, 310.0f, true},
+        {"small: her box's bottom above it", 5, false, true, 425.0f, 309.0f, false},
+        {"falling: his box from 416", 5, true, false, 386.0f, 300.0f, true},
+        {"falling: one pixel short", 5, true, false, 385.0f, 300.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld::ClearBodies();
+        GameWorld::player = std::make_unique<CPlayer>();
+        CPlayer& p = *GameWorld::player;
+        if (c.small) p.SetSmall(true);
+        p.x = p.nextX = c.x;
+        p.y = p.nextY = c.y;
+        ProbeEnemy& s = GameWorld::Add(std::make_unique<ProbeEnemy>(K::Sorvin, 400.0f, 300.0f, 40, 78));
+        s.direction = c.direction;
+        s.moveState = c.falling ? 2 : 0;
+        HitResult::HitPlayerEnemy(s);
+        EXPECT_EQ(p.goal, c.meets ? 1 : 0);
+        EXPECT_EQ(s.dying, c.meets ? 2 : 0);
+    }
+}
+
+// When they meet, a Sorvin that an elevator carries or that moves up or down is set to her
+// height, unless she is small.
+TEST_F(SorvinTest, WhenTheyMeetACarriedOrMovingSorvinTakesHerHeight) {
+    struct Case {
+        const char* name;
+        bool small;
+        int moved;
+        float vy;
+        float y;  // his, after the meeting
+    };
+    const Case cases[] = {
+        {"walking on the ground", false, 1, 0.0f, 300.0f},
+        {"on an elevator", false, 0, 0.0f, 310.0f},
+        {"moving down", false, 1, 2.0f, 310.0f},
+        {"on an elevator, met by a small Nelet", true, 0, 0.0f, 300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld::ClearBodies();
+        GameWorld::player = std::make_unique<CPlayer>();
+        CPlayer& p = *GameWorld::player;
+        if (c.small) p.SetSmall(true);
+        p.x = p.nextX = 425.0f;
+        p.y = p.nextY = 310.0f;
+        ProbeEnemy& s = GameWorld::Add(std::make_unique<ProbeEnemy>(K::Sorvin, 400.0f, 300.0f, 40, 78));
+        s.direction = 6;
+        s.moved = c.moved;
+        s.vy = c.vy;
+        HitResult::HitPlayerEnemy(s);
+        ASSERT_EQ(p.goal, 1);
+        EXPECT_EQ(s.y, c.y);
+        EXPECT_EQ(s.nextY, c.y);
+    }
+}
+
+// Walking right, he turns only once his box would reach 6 pixels past the map's right edge.
+TEST_F(SorvinTest, HeWalksToSixPixelsPastTheRightEdgeBeforeTurning) {
+    CEnemyBASE& s = Play(Floor(), 43, 13);
+    float turnedAt = 0.0f;
+    for (int i = 0; i < 400 && s.direction == 6; ++i) {
+        turnedAt = s.x;
+        StepBodies();
+    }
+    ASSERT_EQ(s.direction, 4);
+    EXPECT_EQ(turnedAt, 605.5f) << "his next step (606) would put his box's right edge at 640 + 6";
+    EXPECT_EQ(s.x, 605.5f);
 }
 
 }  // namespace
