@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "source/stage/GameWorld.h"
 #include "source/stage/View.h"
@@ -159,6 +160,31 @@ TEST_F(SceneDraw, CaughtDollRisesAndFalls) {
         EXPECT_EQ(doll[0].dst.y, c.y);
         EXPECT_EQ(doll[0].src.y, c.srcY);
     }
+}
+
+// A fresh click in play shows a sparkle at the doll's corner for 13 frames, growing from 2 to
+// 4 to 6 pixels; a click while it shows does not restart it, a click on the frame after it has
+// gone starts the next one.
+TEST_F(SceneDraw, ClickSparkleGrowsOverThirteenFramesThenGoes) {
+    Stage().Write("data/mainmap/t.bin");
+    SceneStepper stage("data/mainmap/t.bin");
+    stage.SkipIntro().MoveTo(500, 100).Step(3);
+    stage.Click(500, 100).Step();
+    std::vector<float> sizes;
+    for (int frame = 1; frame <= 15; ++frame) {
+        if (frame == 6 || frame == 14) stage.Click(500, 100);
+        stage.Step();
+        float size = 0.0f;
+        for (const kit::LoggedQuad& q : stage.Draws("tassik")) {
+            if (q.src.x != 40.0f || q.src.y < 22.0f) continue;
+            EXPECT_EQ(q.dst.x, 497.0f);
+            EXPECT_EQ(q.dst.y, 97.0f);
+            EXPECT_EQ(q.src.y, q.dst.w == 2.0f ? 22.0f : q.dst.w == 4.0f ? 28.0f : 34.0f);
+            size = q.dst.w;
+        }
+        sizes.push_back(size);
+    }
+    EXPECT_EQ(sizes, (std::vector<float>{2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6, 6, 6, 0, 2}));
 }
 
 TEST_F(SceneDraw, LostTryDarkensThenShowsItsButtons) {

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kit/Kit.h"
 #include "kit/Headless.h"
+#include "formats/mapfile/MapFileIo.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/stage/View.h"
+#include "source/task/SaveFiles.h"
 #include "source/task/StageSelectGlobals.h"
 #include "source/task/StoryStart.h"
 #include "tests/game/scene/SceneStepper.h"
@@ -204,6 +211,145 @@ TEST_F(SceneFlow, RetryRebuildsTheStageAfterFifteenFrames) {
     EXPECT_EQ(stage.Scene().score, 2943);
     EXPECT_EQ(View.CursorHistoryX[0], 9999.0f);
     EXPECT_TRUE(stage.Playing(0));
+}
+
+// The first start walks the camera on while Nelet is more than 296 pixels from its left edge;
+// a retry walks on while she is 296 or more, one step further when she lands on 296 exactly.
+TEST_F(SceneFlow, ARetryPlacesTheCameraOneStepFurtherThanTheFirstStart) {
+    MapBuilder(32, 12)
+        .Legend('N', 11)
+        .Legend('#', 2)
+        .Draw(Layer::Block, {"", "", "", "", "", "", "", "", "", "", "", std::string(32, '#')})
+        .Cell(Layer::Object, 8, 9, 11)
+        .Write("data/mainmap/t.bin");
+    SceneStepper stage("data/mainmap/t.bin");
+    ASSERT_EQ(stage.Player().x, 320.0f);
+    EXPECT_EQ(View.CameraX, 24.0f);
+    EXPECT_EQ(View.SavedCameraX, 24.0f);
+    stage.SkipIntro().Key(kEsc).Step().Click(85, 180).Step();
+    ASSERT_EQ(stage.Scene().MainState, CTaskMain::Retry);
+    stage.Step(16);
+    ASSERT_EQ(stage.Scene().MainState, CTaskMain::Playing);
+    ASSERT_EQ(stage.Player().x, 320.0f);
+    EXPECT_EQ(View.CameraX, 26.0f);
+    EXPECT_EQ(View.SavedCameraX, 26.0f);
+}
+
+// The clear's saves: the slot's star count (the stars collected plus one for the clear) or,
+// after a boss, the slot's progress; then the record, with the stars collected.
+class StageClearSaves : public StoryStageTest {
+protected:
+    void SetUp() override {
+        StoryStageTest::SetUp();
+        slot_ = CurrentSlot;
+        counts_ = StarCountTable;
+        records_ = RecordTable;
+        flags_ = SlotFlags;
+        maxProgress_ = MaxProgress;
+        recordIndex_ = CurrentRecordIndex;
+        world_ = CurrentWorld;
+    }
+    void TearDown() override {
+        CurrentSlot = slot_;
+        StarCountTable = counts_;
+        RecordTable = records_;
+        SlotFlags = flags_;
+        MaxProgress = maxProgress_;
+        CurrentRecordIndex = recordIndex_;
+        CurrentWorld = world_;
+        StoryStageTest::TearDown();
+    }
+
+private:
+    int slot_ = 0;
+    StarCountArray counts_{};
+    RecordArray records_{};
+    SaveSlotFlags flags_{};
+    std::int32_t maxProgress_ = 0;
+    std::int32_t recordIndex_ = 0;
+    std::int32_t world_ = 0;
+};
+
+// The names of the files moved into place in a watched folder, in order (every save is written
+// beside its file and then moved over it).
+std::vector<std::string> ReadMovedNames(int fd) {
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) names.emplace_back(event->name);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return names;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+TEST_F(StageClearSaves, TheCountOrProgressIsSavedBeforeTheRecord) {
+    const struct {
+        const char* path;
+        bool boss;
+        int recordIndex;  // of the record written
+        std::vector<std::string> files;
+    } cases[] = {
+        {"data/mainmap/1-4.bin", false, 3, {FileName(CountFilePath(1)), FileName(RecordFilePath)}},
+        {"data/bossmap/pellun.bin",
+         true,
+         64,
+         {FileName(FlagFilePath(1)), FileName(MaxProgressFilePath), FileName(RecordFilePath)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove_all("savedata");
+        std::filesystem::create_directory("savedata");
+        CurrentSlot = 1;
+        StarCountTable = {};
+        RecordTable = {};
+        CurrentRecordIndex = c.boss ? 0 : 3;
+        NextScene = SceneMain;
+        MapBuilder map = Stage().Par(60).TimeLimit(200).Legend('*', 100).Draw(Layer::Object, {"", "", "", "*.*"});
+        if (c.boss) map.Cell(Layer::Object, 12, 2, 50);
+        map.Write(c.path);
+
+        SceneStepper stage(c.path);
+        stage.SkipIntro();
+        CPlayer& player = stage.Player();
+        player.starsGot = 2;
+        player.timeLeft = 70;
+        player.counter = c.boss ? 300 : 0;
+        (c.boss ? player.bossKO : player.goal) = 1;
+        if (c.boss) stage.Scene().ComputeBossScore();  // as the beaten boss does
+        stage.Step();
+        if (c.boss) {
+            stage.Click(300, 300).Step().Step(17);
+        } else {
+            stage.Click(300, 300).Step(3).Click(300, 300).Step();
+        }
+        ASSERT_EQ(stage.Scene().MainState, CTaskMain::StageClear);
+        const std::int32_t score = stage.Scene().score, time = stage.Scene().resultTime;
+        ASSERT_NE(score, NoRecord);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, "savedata", IN_MOVED_TO), 0);
+        stage.Step(16);
+        ASSERT_EQ(NextScene, SceneStageSelect);
+        EXPECT_EQ(ReadMovedNames(watch), c.files);
+        ::close(watch);
+
+        const auto records = DecodeRecords(*mapfile::ReadFileBytes(RecordFilePath));
+        EXPECT_EQ(records[std::size_t(c.recordIndex)].score, score);
+        EXPECT_EQ(records[std::size_t(c.recordIndex)].time, time);
+        EXPECT_EQ(records[std::size_t(c.recordIndex)].stars, 2);
+        if (!c.boss) {
+            const auto counts = DecodeStarCounts(*mapfile::ReadFileBytes(CountFilePath(1)));
+            EXPECT_EQ(counts[3], 3) << "the stars collected and one for the clear";
+        }
+    }
 }
 
 TEST_F(SceneFlow, DeathFallAndItsButtons) {
