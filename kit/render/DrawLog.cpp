@@ -7,6 +7,7 @@ namespace {
 struct DrawLogState {
     bool on = false;
     std::vector<LoggedQuad> quads;
+    std::vector<LoggedText> texts;
 };
 
 DrawLogState& State() {
@@ -18,17 +19,26 @@ DrawLogState& State() {
 
 void EnableDrawLog(bool on) {
     State().on = on;
-    State().quads.clear();
+    ClearDrawLog();
 }
 
 bool DrawLogEnabled() { return State().on; }
 
 const std::vector<LoggedQuad>& DrawLog() { return State().quads; }
 
-void ClearDrawLog() { State().quads.clear(); }
+const std::vector<LoggedText>& TextLog() { return State().texts; }
+
+void ClearDrawLog() {
+    State().quads.clear();
+    State().texts.clear();
+}
 
 void LogQuad(LoggedQuad quad) {
     if (State().on) State().quads.push_back(std::move(quad));
+}
+
+void LogText(LoggedText text) {
+    if (State().on) State().texts.push_back(std::move(text));
 }
 
 }  // namespace kit

@@ -25,6 +25,7 @@ CFontSprite2D* CFontSprite2D::CreateFromFile(std::string_view file, std::string_
         delete glyphs;
         return nullptr;
     }
+    glyphs->logName_ = std::string(file);
     return glyphs;
 }
 
@@ -34,6 +35,7 @@ CFontSprite2D* CFontSprite2D::Create(std::string_view text, int /*alpha*/, int c
     auto* glyphs = new CFontSprite2D(capacity, zSort != 0);
     CFont::AddRef(font);
     glyphs->font_ = font;
+    glyphs->logName_ = std::to_string(font->FontSize()) + "px";
     if (!glyphs->BuildFromFont(text, *font, antialias != 0)) {
         WriteDataLog("Failed!");
         delete glyphs;
@@ -89,12 +91,15 @@ int CFontSprite2D::MaxSheetWidth() const { return CTexture::kMaxSide; }
 int CFontSprite2D::MaxSheetHeight() const { return CTexture::kMaxSide; }
 
 void CFontSprite2D::Begin(CFontSprite2D* glyphs, int /*flags*/) {
-    if (glyphs) glyphs->quads_.clear();
+    if (!glyphs) return;
+    glyphs->quads_.clear();
+    glyphs->texts_.clear();
 }
 
 void CFontSprite2D::DrawText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z,
                              std::uint32_t colour) {
     if (!glyphs) return;
+    if (kit::DrawLogEnabled()) glyphs->texts_.push_back({glyphs->logName_, x, y, colour, std::string(text)});
     // The kit's renderers add no spacing and give one-byte characters half an advance, so
     // that half-width letters and digits stand as close as in the fonts' own sheets.
     glyphs->LayOutText(text, static_cast<float>(x), static_cast<float>(y), 0, true,
@@ -113,5 +118,6 @@ void CFontSprite2D::End(CFontSprite2D* /*glyphs*/) {}
 
 void CFontSprite2D::Render(CFontSprite2D* glyphs) {
     if (!glyphs) return;
+    for (const kit::LoggedText& text : glyphs->texts_) kit::LogText(text);
     kit::DrawQuads(glyphs->quads_, glyphs->zSort_, kit::Frame(), kit::States());
 }

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/render/DrawLog.h"
 #include "kit/render/Raster.h"
 #include "formats/GlyphSheetFont.h"
 
@@ -57,4 +59,6 @@ private:
     CFont* font_ = nullptr;
     std::vector<kit::Quad> quads_;
     bool zSort_;
+    std::string logName_;                // the font as the draw log names it
+    std::vector<kit::LoggedText> texts_;  // queued while the draw log is on
 };

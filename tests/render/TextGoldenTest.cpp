@@ -4,6 +4,7 @@
 
 #include "Golden.h"
 #include "RenderFixtures.h"
+#include "kit/render/DrawLog.h"
 #include "kit/render/Font.h"
 #include "kit/render/FontSprite2D.h"
 #include "formats/TextConv.h"
@@ -91,6 +92,42 @@ TEST_F(TextGolden, RunTimeFontsWithJapaneseText) {
         CFontSprite2D::Release(glyphs);
     }
     EXPECT_EQ(kit::test::CompareFrameWithGolden("text_runtime"), "");
+}
+
+// The draw log holds each rendered text with its font, place and colour; a text queued and
+// emptied by Begin before a render is not in it.
+TEST_F(TextGolden, TheDrawLogHoldsTheRenderedTexts) {
+    WriteLfdFont("Nelet");
+    CFontSprite2D* lfd = CFontSprite2D::CreateFromFile("font.lfd", ".tga", 1, 1024, 0, 14);
+    CFont* face = CFont::Create(kGothic, 12, false, true);
+    CFontSprite2D* built = CFontSprite2D::Create("Sorvin", 1, 1024, face, 0, 0);
+    CFont::Release(face);
+    ASSERT_NE(lfd, nullptr);
+    ASSERT_NE(built, nullptr);
+    kit::EnableDrawLog(true);
+    CFontSprite2D::Begin(lfd, 0);
+    CFontSprite2D::DrawText(lfd, "gone", 1, 2, 32767.0f, 0xFFFFFFFFu);
+    Draw(lfd, {{"Nelet", 20, 30, 0xFF000000u}});
+    Draw(built, {{"Sorvin", 40, 50, 0x80FFFFFFu}, {"Sorv", 41, 52, 0xFFFFFFFFu}});
+    const std::vector<kit::LoggedText> expected = {{"font.lfd", 20, 30, 0xFF000000u, "Nelet"},
+                                                   {"12px", 40, 50, 0x80FFFFFFu, "Sorvin"},
+                                                   {"12px", 41, 52, 0xFFFFFFFFu, "Sorv"}};
+    const auto& log = kit::TextLog();
+    ASSERT_EQ(log.size(), expected.size());
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].font, expected[i].font) << i;
+        EXPECT_EQ(log[i].x, expected[i].x) << i;
+        EXPECT_EQ(log[i].y, expected[i].y) << i;
+        EXPECT_EQ(log[i].colour, expected[i].colour) << i;
+        EXPECT_EQ(log[i].text, expected[i].text) << i;
+    }
+    kit::ClearDrawLog();
+    EXPECT_TRUE(kit::TextLog().empty());
+    kit::EnableDrawLog(false);
+    Draw(lfd, {{"Nelet", 20, 30, 0xFF000000u}});
+    EXPECT_TRUE(kit::TextLog().empty());
+    CFontSprite2D::Release(lfd);
+    CFontSprite2D::Release(built);
 }
 
 TEST(FontSprite2D, NullHandlesDoNothing) {
