@@ -115,6 +115,24 @@ TEST_F(RecordsScene, RankLettersNoRecordPiecesAndTheBossRow) {
     EXPECT_EQ(BossRowName(Rank().stageTexts[8], 0), "Kovvi's Lake\r");
 }
 
+// Each row's stage name, the first line of its map's text, in black and 4 pixels higher and 2
+// to the left in white; the boss row's name drops its world prefix.
+TEST_F(RecordsScene, StageAndBossNamesAreWrittenWithTheirShadowsAtTheirRows) {
+    WriteMaps();
+    ShellStepper rank = ShellStepper::Records();
+    rank.Step();
+    std::vector<kit::LoggedText> expected;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = i == 5 ? "" : "Stage 1-" + std::to_string(i + 1) + "\r";  // 1-6 is damaged
+        const int y0 = 98 + 36 * i;
+        expected.push_back({"16px", 62, y0 + 13, 0xFF000000u, name});
+        expected.push_back({"16px", 60, y0 + 9, 0xFFFFFFFFu, name});
+    }
+    expected.push_back({"16px", 70, 397, 0xFF000000u, "Kovvi's Lake\r"});
+    expected.push_back({"16px", 68, 395, 0xFFFFFFFFu, "Kovvi's Lake\r"});
+    EXPECT_EQ(rank.Texts(), expected);
+}
+
 TEST_F(RecordsScene, AMissingRecordFileIsCreatedEmpty) {
     ShellStepper rank = ShellStepper::Records();
     ASSERT_TRUE(std::filesystem::exists("savedata/flagS.dat"));

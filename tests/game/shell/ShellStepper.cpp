@@ -3,10 +3,12 @@
 #include "kit/Headless.h"
 #include "kit/Kit.h"
 #include "kit/KitCore.h"
+#include "kit/render/FontSprite2D.h"
 #include "kit/SystemMixer.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/MasterVolume.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/schedule/sys/_sys_interface.h"
 #include "source/task/InputGlobals.h"
 #include "source/task/Records.h"
 #include "source/task/SaveFiles.h"
@@ -18,6 +20,8 @@
 #include "tests/game/AssetWriter.h"
 #include "tests/game/NoMixer.h"
 #include "tests/stage/support/MapBuilder.h"
+#include "tools/image/LfdWriter.h"
+#include "tools/image/TgaWriter.h"
 #include "zql/schedule/Schedule.h"
 #include "zql/schedule/ScheduleContext.h"
 
@@ -51,10 +55,31 @@ constexpr SheetName kSheets[] = {
 
 constexpr const char* kSounds[] = {"SNS001.ogg", "SNS014.ogg", "SNBS01.ogg", "SNS002.ogg", "SNS003.ogg"};
 
+// The system font and the title's large font: one sheet with a glyph for '0', enough for the
+// scenes' texts to be queued and seen in the draw log.
+void WriteFonts() {
+    LfdFont font;
+    font.fontSize = 16;
+    font.sheetWidth = 16;
+    font.sheetHeight = 16;
+    font.sheetNames = {"shellfont0"};
+    font.sheets = {kit::Picture{16, 16, std::vector<std::uint32_t>(256, 0xFFFFFFFFu)}};
+    font.codeMap.fill(kNoGlyph);
+    font.codeMap['0'] = 0;
+    font.records = {GlyphRecord{0, 0, 10, 0, 0, 0, 8, 16}};
+    std::string error;
+    const auto lfd = EncodeLfd(font, &error);
+    ASSERT_TRUE(lfd.has_value()) << error;
+    gametest::WriteAssetFile("data/font/font.lfd", *lfd);
+    gametest::WriteAssetFile("data/font/bigfont.lfd", *lfd);
+    gametest::WriteAssetFile("data/font/shellfont0.tga", EncodeTga(font.sheets[0]));
+}
+
 void WriteAssets() {
     const kit::Picture picture{8, 8, std::vector<std::uint32_t>(64, 0xFF808080u)};
     for (const SheetName& sheet : kSheets) gametest::WriteSheet(sheet.file, sheet.entry, picture);
     gametest::WriteTones(kSounds);
+    WriteFonts();
 }
 
 FakeStories* ActiveStories = nullptr;
@@ -74,6 +99,9 @@ ShellStepper::ShellStepper(std::unique_ptr<zql::schedule::CFunction> task, std::
     Kit3D::SetBlendingType(1);
     MouseNow = MousePrev = MouseData{};
     KeyNow = KeyPrev = 0;
+    // As the scene loop's start-up makes it.
+    SystemGlyphFont = CFontSprite2D::CreateFromFile("font.lfd", ".tga", 1, 1024, 0, 14);
+    EXPECT_NE(SystemGlyphFont, nullptr);
     captionsAtStart_ = kit::headless::Captions().size();
 
     using zql::schedule::CSchedule;
@@ -98,6 +126,7 @@ ShellStepper::ShellStepper(ShellStepper&& other) noexcept
     : alive_(std::move(other.alive_)),
       frames_(other.frames_),
       draws_(std::move(other.draws_)),
+      texts_(std::move(other.texts_)),
       input_(other.input_),
       captionsAtStart_(other.captionsAtStart_) {
     other.owner_ = false;
@@ -106,6 +135,8 @@ ShellStepper::ShellStepper(ShellStepper&& other) noexcept
 ShellStepper::~ShellStepper() {
     if (!owner_) return;
     zql::schedule::DeleteDaemon();
+    CFontSprite2D::Release(SystemGlyphFont);
+    SystemGlyphFont = nullptr;
     Kit::End();
     CloseMixer();
     kit::EnableDrawLog(false);
@@ -137,6 +168,7 @@ ShellStepper& ShellStepper::Step(int frames) {
         zql::schedule::GetDaemon()->Context()->RunPass(-1);
         ++frames_;
         draws_ = kit::DrawLog();
+        texts_ = kit::TextLog();
         input_.FrameDone();
     }
     return *this;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,14 @@
 #include "tests/support/FrameInput.h"
 #include "tests/support/ScratchFolder.h"
 #include "zql/schedule/Function.h"
+
+namespace kit {
+// Failures show logged texts whole.
+inline void PrintTo(const LoggedText& t, std::ostream* out) {
+    *out << "{" << t.font << ", " << t.x << ", " << t.y << ", " << std::hex << t.colour << std::dec << ", \""
+         << t.text << "\"}";
+}
+}  // namespace kit
 
 namespace shelltest {
 
@@ -53,6 +62,8 @@ public:
     std::vector<kit::LoggedQuad> Draws(std::string_view entry) const;
     // Whether the last frame has a quad of that sheet from that source corner.
     bool Drew(std::string_view entry, float srcX, float srcY) const;
+    // The texts rendered in the last frame, in render order.
+    const std::vector<kit::LoggedText>& Texts() const { return texts_; }
 
     // The captions set since the scene was made (Shift-JIS).
     std::vector<std::string> Captions() const;
@@ -63,6 +74,7 @@ private:
     std::function<bool()> alive_;
     std::int64_t frames_ = 0;
     std::vector<kit::LoggedQuad> draws_;
+    std::vector<kit::LoggedText> texts_;
     testsupport::FrameInput input_;
     std::size_t captionsAtStart_ = 0;
     bool owner_ = true;

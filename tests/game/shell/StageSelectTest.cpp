@@ -239,6 +239,125 @@ TEST_F(StageSelectScene, ModeButtonSwitchesLessonAndFreeModeOnceABossIsBeaten) {
     EXPECT_EQ(StoryMode, 0);
 }
 
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+
+// The hovered stage's text, line by line in black and then 2 pixels up and left in white, and
+// in story mode the star line with the slot's count against the map's stars plus the clear's.
+TEST_F(StageSelectScene, TheHoveredStageShowsItsTextWithAShadowAndItsStarLine) {
+    WriteMap("data/mainmap/1-1.bin", 3, "Stage one\nHas a key\nAnd a door");
+    StarCountTable[0] = 2;
+    ShellStepper select = Started();
+    select.MoveTo(kPanelX[0], kPanelY[0]).Step();
+    const std::vector<kit::LoggedText> expected = {
+        {"font.lfd", 365, 410, kWhite, "\x81\x99\x82\x66\x82\x85\x82\x94\x81\x46"},  // "☆Ｇｅｔ："
+        {"font.lfd", 445, 410, kWhite, "\x82\x51\x81\x5E\x82\x53"},                    // "２／４"
+        {"12px", 365, 332, kBlack, "Stage one"},
+        {"12px", 363, 330, kWhite, "Stage one"},
+        {"12px", 365, 352, kBlack, "Has a key"},
+        {"12px", 363, 350, kWhite, "Has a key"},
+        {"12px", 365, 372, kBlack, "And a door"},
+        {"12px", 363, 370, kWhite, "And a door"},
+    };
+    EXPECT_EQ(select.Texts(), expected);
+
+    select.MoveTo(500, 50).Step();
+    EXPECT_TRUE(select.Texts().empty());
+}
+
+// In lesson and free mode each panel with a map shows its name, 12 bytes to a line; story mode
+// shows none, and only story mode writes a hovered stage's star line.
+TEST_F(StageSelectScene, PanelNamesShowOnlyInLessonAndFreeMode) {
+    WriteMap("editmap/a.bin", 0, "Twenty byte name abc\nInfo A");
+    WriteMap("editmap/b.bin", 0, "Short\nInfo B");
+    WriteMap("data/mainmap/1-1.bin", 0, "Main one\nInfo");
+    WriteMap("data/mainmap/1-2.bin", 0, "Main two is long\nInfo");
+    const struct {
+        const char* mode;
+        std::uint8_t lesson, story;
+        std::vector<kit::LoggedText> texts;
+    } cases[] = {
+        {"story", 0, 1, {}},
+        {"lesson",
+         1,
+         1,
+         {{"12px", 27, 208, kWhite, "Twenty byte "}, {"12px", 27, 223, kWhite, "name abc"}, {"12px", 137, 208, kWhite, "Short"}}},
+        {"free",
+         0,
+         0,
+         {{"12px", 27, 208, kWhite, "Main one"}, {"12px", 137, 208, kWhite, "Main two is "}, {"12px", 137, 223, kWhite, "long"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LessonMode = c.lesson;
+        StoryMode = c.story;
+        MaxProgress = 1;
+        CurrentWorld = 0;
+        ShellStepper select = Started();
+        EXPECT_EQ(select.Texts(), c.texts);
+        // Hovering a stage writes its star line in story mode only.
+        select.MoveTo(kPanelX[0], kPanelY[0]).Step();
+        bool starLine = false;
+        for (const kit::LoggedText& text : select.Texts()) starLine = starLine || text.font == "font.lfd";
+        EXPECT_EQ(starLine, std::string(c.mode) == "story");
+    }
+}
+
+// Hovering stages plays the first of the three hover sounds that is not playing; the dialog's
+// buttons play the decide sound as the pointer comes onto each.
+TEST_F(StageSelectScene, HoverSoundsUseThreeCopiesAndTheDialogButtonsSoundOnEntry) {
+    WriteWorldMaps(1);
+    ShellStepper select = Started();
+    const auto playing = [](int handle) { return KitSound::IsPlaying(handle, 0); };
+    for (int panel = 0; panel < 3; ++panel) select.MoveTo(kPanelX[panel], kPanelY[panel]).Step();
+    EXPECT_TRUE(playing(Select().hoverSounds[0]));
+    EXPECT_TRUE(playing(Select().hoverSounds[1]));
+    EXPECT_TRUE(playing(Select().hoverSounds[2])) << "the third copy";
+    select.MoveTo(kPanelX[3], kPanelY[3]).Step();  // all three play: the third runs on
+    EXPECT_TRUE(playing(Select().hoverSounds[2]));
+
+    select.MoveTo(500, 450).Step(40);
+    EXPECT_FALSE(playing(Select().hoverSounds[0]));
+    select.Key(DIK_ESCAPE).Step(2);
+    ASSERT_EQ(Select().state, CTaskStageSelect::LeaveDialog);
+    EXPECT_FALSE(playing(Select().decideSound));
+    select.MoveTo(230, 240).Step();  // confirm
+    EXPECT_TRUE(playing(Select().decideSound));
+    select.Step(40);
+    EXPECT_FALSE(playing(Select().decideSound)) << "no second sound while it stays";
+    select.MoveTo(400, 240).Step();  // cancel
+    EXPECT_TRUE(playing(Select().decideSound));
+    select.MoveTo(320, 100).Step(40).MoveTo(320, 110).Step();  // off the buttons
+    EXPECT_FALSE(playing(Select().decideSound));
+}
+
+// The mode button leads from lesson to free mode and from free to lesson mode, on world 1.
+TEST_F(StageSelectScene, TheModeButtonSwitchesBothWays) {
+    WriteWorldMaps(2);
+    const struct {
+        const char* from;
+        std::uint8_t lesson, story;
+        std::uint8_t lessonAfter, storyAfter;
+    } cases[] = {{"lesson", 1, 1, 0, 0}, {"free", 0, 0, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        LessonMode = c.lesson;
+        StoryMode = c.story;
+        MaxProgress = 2;
+        CurrentWorld = 1;
+        CurrentRecordIndex = 9;
+        ShellStepper select = Started();
+        select.Click(450, 150).Step();
+        EXPECT_EQ(Select().state, c.lesson ? CTaskStageSelect::ToFreeMode : CTaskStageSelect::ToLessonMode);
+        select.Step(13);
+        EXPECT_TRUE(select.Ended());
+        EXPECT_EQ(NextScene, SceneStageSelect);
+        EXPECT_EQ(LessonMode, c.lessonAfter);
+        EXPECT_EQ(StoryMode, c.storyAfter);
+        EXPECT_EQ(CurrentWorld, 0);
+        EXPECT_EQ(CurrentRecordIndex, 0);
+    }
+}
+
 TEST_F(StageSelectScene, LeaveDialogToggledByEscAndRightClickLeadsToTheTitle) {
     WriteWorldMaps(1);
     ShellStepper select = Started();

@@ -203,6 +203,59 @@ TEST_F(TitleScene, SlotScreenModesThroughClicksAndRightClicks) {
     EXPECT_TRUE(title.Drew("Title", 384, 544));
 }
 
+// A started slot's star total is written in white with the large font at its panel; empty
+// slots show none, and the confirmation hides them all.
+TEST_F(TitleScene, SlotScreenWritesTheStartedSlotsStarTotals) {
+    StarCountArray counts{};
+    counts.fill(2);
+    WriteSave("savedata/flagB.dat", EncodeSlotFlags({1, 5}));
+    WriteSave("savedata/countB.dat", EncodeStarCounts(counts));
+    counts = {};
+    counts[3] = 7;
+    WriteSave("savedata/flagD.dat", EncodeSlotFlags({1, 1}));
+    WriteSave("savedata/countD.dat", EncodeStarCounts(counts));
+    ShellStepper title = AtSlotScreen();
+    const std::vector<kit::LoggedText> totals = {{"bigfont.lfd", 418, 183, 0xFFFFFFFFu, "128"},
+                                                 {"bigfont.lfd", 418, 349, 0xFFFFFFFFu, "7"}};
+    EXPECT_EQ(title.Texts(), totals);
+
+    title.Click(300, 430).Step(3).Click(400, 150).Step(3);
+    ASSERT_EQ(Title().slotMode, CTaskTitle::ConfirmEmpty);
+    EXPECT_TRUE(title.Texts().empty());
+}
+
+// On the slot screen a hover sound marks each new item under the pointer, and each
+// confirmation button it comes onto.
+TEST_F(TitleScene, SlotScreenHoversSoundOnEveryNewItemAndButton) {
+    ShellStepper title = AtSlotScreen();
+    title.MoveTo(600, 20).Step(40);
+    const auto sounding = [] {
+        int n = 0;
+        for (const int handle : Title().hoverSounds) n += Playing(handle) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(sounding(), 0);
+    title.MoveTo(200, 150).Step();  // slot A
+    EXPECT_EQ(sounding(), 1);
+    title.Step().MoveTo(210, 160).Step();  // still slot A
+    EXPECT_EQ(sounding(), 1);
+    title.MoveTo(400, 150).Step();  // slot B
+    EXPECT_EQ(sounding(), 2);
+    title.MoveTo(300, 430).Step();  // the delete button
+    EXPECT_EQ(sounding(), 3);
+
+    title.Click(300, 430).Step(3).Click(400, 150).Step(3);
+    ASSERT_EQ(Title().slotMode, CTaskTitle::ConfirmEmpty);
+    title.MoveTo(600, 20).Step(40);
+    ASSERT_EQ(sounding(), 0);
+    title.MoveTo(300, 220).Step();  // confirm
+    EXPECT_EQ(sounding(), 1);
+    title.Step().MoveTo(310, 225).Step();  // still confirm
+    EXPECT_EQ(sounding(), 1);
+    title.MoveTo(300, 300).Step();  // cancel
+    EXPECT_EQ(sounding(), 2);
+}
+
 TEST_F(TitleScene, ConfirmingEmptiesTheSlotButKeepsRecordsAndHighestProgress) {
     WriteSave("savedata/flagB.dat", EncodeSlotFlags({1, 5}));
     StarCountArray counts{};
