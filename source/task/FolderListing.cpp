@@ -44,7 +44,11 @@ std::vector<std::string> ListFolder(std::string_view folder, const ListedSuffix&
         const std::string hostPath = hostFolder + "/" + std::string(hostName);
         if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         const std::string_view listed = suffix.keep ? hostName : hostName.substr(0, hostName.size() - suffix.text.size());
-        if (auto sjis = Utf8ToSjisExact(listed)) names.push_back(std::move(*sjis));
+        // Listed only when the name leads back to this very file: some host characters have a
+        // Shift-JIS form that converts back to another character (a wave dash to a full-width
+        // tilde), and a backslash in a host name would become a separator.
+        auto sjis = Utf8ToSjisExact(listed);
+        if (sjis && HostPath(*sjis) == listed) names.push_back(std::move(*sjis));
     }
     closedir(dir);
     std::sort(names.begin(), names.end(), ListedBefore);

@@ -16,6 +16,6 @@ struct ListedSuffix {
 // The Shift-JIS names of the regular files in `folder` (a program path, '\' or '/' separated)
 // whose names end in `suffix`, sorted by their ASCII-upper-cased bytes, ties by their raw
 // bytes. A file named just the suffix is listed under the empty name when the suffix is
-// dropped, and left out when it is kept. A name with no Shift-JIS form is left out; a missing
-// folder lists nothing.
+// dropped, and left out when it is kept. A name is listed only when its Shift-JIS form opens
+// it again (a name with no such form is left out); a missing folder lists nothing.
 std::vector<std::string> ListFolder(std::string_view folder, const ListedSuffix& suffix);

@@ -41,6 +41,16 @@ TEST_F(FolderListing, ScriptsKeepTheirSuffixInAnyLetterCase) {
     EXPECT_TRUE(ListScriptFiles("data\\missing").empty());
 }
 
+// Only names that lead back to their own file are listed: a wave dash (U+301C) or a minus sign
+// (U+2212) would come back as a full-width tilde or hyphen, and a backslash would become a
+// separator, so a listed script could not be opened.
+TEST_F(FolderListing, OnlyNamesThatOpenTheirFileAreListed) {
+    for (const char* name : {"\xE3\x80\x9C.as", "\xE2\x88\x92.as", "a\\b.as", "\xEF\xBD\x9E.as", "ok.as"})
+        Touch(std::filesystem::path("data/script") / name);
+    const std::vector<std::string> expected{"ok.as", "\x81\x60.as"};
+    EXPECT_EQ(ListScriptFiles("data/script"), expected);
+}
+
 // Maps drop the suffix, matched in its exact case, so a file named just ".bin" lists as the
 // empty name first.
 TEST_F(FolderListing, DroppedSuffixesMatchInTheirExactCase) {
