@@ -61,18 +61,6 @@ std::optional<std::string> MatchPathIgnoringCase(const std::string& path) {
     return resolved;
 }
 
-int OpenRegular(const std::string& path) {
-    // Non-blocking so that a FIFO in the way cannot hang the open; it is refused below.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 std::string HostPath(std::string_view sjisPath) {
@@ -94,15 +82,27 @@ std::string HostPath(std::string_view sjisPath) {
 int OpenHostFile(std::string_view sjisPath, std::string* outHostPath) {
     if (sjisPath.empty() || sjisPath.find('\0') != std::string_view::npos) return -1;
     std::string path = HostPath(sjisPath);
-    int fd = OpenRegular(path);
+    int fd = OpenRegularHostFile(path);
     if (fd < 0) {
         std::optional<std::string> matched = MatchPathIgnoringCase(path);
         if (matched && *matched != path) {
             path = std::move(*matched);
-            fd = OpenRegular(path);
+            fd = OpenRegularHostFile(path);
         }
     }
     if (fd >= 0 && outHostPath) *outHostPath = path;
+    return fd;
+}
+
+int OpenRegularHostFile(const std::string& hostPath) {
+    // Non-blocking so that a FIFO in the way cannot hang the open; it is refused below.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 

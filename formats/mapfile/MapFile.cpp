@@ -15,12 +15,6 @@ public:
 
     bool Has(std::size_t count) const { return count <= bytes_.size() - pos_; }
 
-    bool Seek(std::size_t pos) {
-        if (pos > bytes_.size()) return false;
-        pos_ = pos;
-        return true;
-    }
-
     std::optional<std::int32_t> Int32() {
         if (!Has(4)) return std::nullopt;
         const std::uint32_t v = std::uint32_t(bytes_[pos_]) | std::uint32_t(bytes_[pos_ + 1]) << 8 |
@@ -28,12 +22,6 @@ public:
                                 std::uint32_t(bytes_[pos_ + 3]) << 24;
         pos_ += 4;
         return static_cast<std::int32_t>(v);
-    }
-
-    std::string Bytes(std::size_t count) {
-        std::string out(reinterpret_cast<const char*>(bytes_.data() + pos_), count);
-        pos_ += count;
-        return out;
     }
 
 private:
@@ -128,20 +116,64 @@ std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes, const MapS
     return map;
 }
 
-std::optional<MapTrailer> DecodeTrailer(std::span<const std::uint8_t> bytes) {
-    ByteReader in(bytes);
-    const auto n = in.Int32();
-    const auto width = in.Int32();
-    const auto height = in.Int32();
-    if (!n || !width || !height) return std::nullopt;
-    if (TextOffset(*width, *height) != *n) return std::nullopt;
+namespace {
 
-    if (!in.Seek(std::size_t(*n) - kStarCountBeforeText)) return std::nullopt;
-    const auto starCount = in.Int32();
-    if (!starCount || !in.Seek(std::size_t(*n))) return std::nullopt;
-    const auto length = in.Int32();
-    if (!length || *length < 0 || !in.Has(std::size_t(*length))) return std::nullopt;
-    return MapTrailer{*starCount, in.Bytes(std::size_t(*length))};
+std::int32_t Int32Of(const std::uint8_t* b) {
+    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                     std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+}
+
+// The int32 at `offset`, when all four bytes lie inside the file.
+std::optional<std::int32_t> Int32At(std::uint64_t fileSize, const ReadAt& read, std::uint64_t offset) {
+    std::uint8_t b[4];
+    if (offset > fileSize || fileSize - offset < sizeof b || read(offset, b) != sizeof b) return std::nullopt;
+    return Int32Of(b);
+}
+
+// N, when the star count 32 bytes before it lies inside the file.
+std::optional<std::int32_t> TextOffsetField(std::uint64_t fileSize, const ReadAt& read) {
+    const auto n = Int32At(fileSize, read, 0);
+    if (!n || *n < std::int32_t(kStarCountBeforeText)) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+ReadAt MemoryReader(std::span<const std::uint8_t> bytes) {
+    return [bytes](std::uint64_t offset, std::span<std::uint8_t> destination) -> std::size_t {
+        if (offset >= bytes.size()) return 0;
+        const std::size_t count = std::min<std::uint64_t>(destination.size(), bytes.size() - offset);
+        std::copy_n(bytes.begin() + std::ptrdiff_t(offset), count, destination.begin());
+        return count;
+    };
+}
+
+std::optional<MapTrailer> ReadTrailer(std::uint64_t fileSize, const ReadAt& read, std::size_t maxText) {
+    const auto n = TextOffsetField(fileSize, read);
+    if (!n) return std::nullopt;
+    // The star count, the 28 reserved bytes and the text length in one piece.
+    const std::uint64_t blockStart = std::uint64_t(*n) - kStarCountBeforeText;
+    std::uint8_t block[kStarCountBeforeText + 4];
+    if (blockStart > fileSize || fileSize - blockStart < sizeof block || read(blockStart, block) != sizeof block)
+        return std::nullopt;
+    const std::int32_t length = Int32Of(block + kStarCountBeforeText);
+    const std::uint64_t textStart = blockStart + sizeof block;
+    if (length < 0 || fileSize - textStart < std::uint64_t(length)) return std::nullopt;
+
+    std::string text(std::min(std::size_t(length), maxText), '\0');
+    if (read(textStart, std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size())) != text.size())
+        return std::nullopt;
+    return MapTrailer{Int32Of(block), std::move(text)};
+}
+
+std::optional<std::int32_t> ReadStarCount(std::uint64_t fileSize, const ReadAt& read) {
+    const auto n = TextOffsetField(fileSize, read);
+    if (!n) return std::nullopt;
+    return Int32At(fileSize, read, std::uint64_t(*n) - kStarCountBeforeText);
+}
+
+std::optional<MapTrailer> DecodeTrailer(std::span<const std::uint8_t> bytes) {
+    return ReadTrailer(bytes.size(), MemoryReader(bytes));
 }
 
 std::string_view StageName(std::string_view text) {

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,9 +87,24 @@ std::optional<std::vector<std::uint8_t>> EncodeMap(const MapFile& map);
 std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes,
                                  const MapSettings& defaults = MapSettings{});
 
-// Reads the star count and the text through N. The trailer is valid when N is the offset that
-// the header's size gives, and the star count, the length field and n text bytes (n >= 0) all
-// lie inside the bytes; anything else reads as no trailer.
+// Reads up to destination.size() bytes of a file at `offset`; returns how many were read.
+using ReadAt = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> destination)>;
+
+// A ReadAt over bytes in memory (which must outlive it).
+ReadAt MemoryReader(std::span<const std::uint8_t> bytes);
+
+// The trailer of a file of `fileSize` bytes, read in the pieces its layout needs: N at offset 0,
+// the 36 bytes from N - 32 (star count, reserved bytes, text length n) and at most `maxText`
+// bytes of the text. N is followed wherever it points: the trailer is valid when the 36 bytes
+// and n text bytes (n >= 0) all lie inside the file; anything else reads as no trailer.
+std::optional<MapTrailer> ReadTrailer(std::uint64_t fileSize, const ReadAt& read,
+                                      std::size_t maxText = std::numeric_limits<std::size_t>::max());
+
+// The star count alone, 32 bytes before N, wherever N points inside the file; it does not need
+// the text, so a damaged text does not lose the count.
+std::optional<std::int32_t> ReadStarCount(std::uint64_t fileSize, const ReadAt& read);
+
+// ReadTrailer over bytes in memory.
 std::optional<MapTrailer> DecodeTrailer(std::span<const std::uint8_t> bytes);
 
 // The stage name: the text up to its first LF byte (a CR before it stays), or the whole text.

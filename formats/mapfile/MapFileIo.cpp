@@ -1,9 +1,12 @@
 #include "formats/mapfile/MapFileIo.h"
 
+#include "formats/HostFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -60,18 +63,13 @@ int CreateTemporary(const std::string& target, std::string& temp) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
+    const int fd = OpenRegularHostFile(path);
     if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    while (bytes.size() < maxBytes) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, maxBytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -119,10 +117,20 @@ std::optional<MapFile> ReadMapFile(const std::string& path, const MapSettings& d
     return DecodeMap(*bytes, defaults);
 }
 
+ReadAt FileReader(int fd) {
+    return [fd](std::uint64_t offset, std::span<std::uint8_t> destination) {
+        return ReadHostFile(fd, offset, destination);
+    };
+}
+
 std::optional<MapTrailer> ReadMapTrailer(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    return DecodeTrailer(*bytes);
+    const int fd = OpenRegularHostFile(path);
+    if (fd < 0) return std::nullopt;
+    const std::int64_t size = HostFileSize(fd);
+    std::optional<MapTrailer> trailer;
+    if (size >= 0) trailer = ReadTrailer(std::uint64_t(size), FileReader(fd));
+    CloseHostFile(fd);
+    return trailer;
 }
 
 bool WriteMapFile(const std::string& path, const MapFile& map) {

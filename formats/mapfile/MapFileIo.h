@@ -2,6 +2,7 @@
 // Map files on disk, opened by path (never through the pack archives).
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,11 @@
 
 namespace mapfile {
 
-// The whole file; nullopt when it cannot be opened or read, or is not a regular file.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+// The file's first `maxBytes` bytes (the whole file when it is shorter); nullopt when it cannot
+// be opened or read, or is not a regular file. Opening never blocks, so a FIFO in the way is
+// refused rather than waited on.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(
+    const std::string& path, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Writes a temporary file beside `path`, syncs it and renames it over `path`, so a failed
 // write leaves the old file as it was. A symbolic link is written through: its target is
@@ -20,6 +24,10 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 std::optional<MapFile> ReadMapFile(const std::string& path, const MapSettings& defaults = {});
+// A ReadAt over an open file descriptor (see HostFile.h).
+ReadAt FileReader(int fd);
+
+// The trailer, reading only the pieces its layout needs (see ReadTrailer).
 std::optional<MapTrailer> ReadMapTrailer(const std::string& path);
 // False when the map cannot be encoded (see EncodeMap) or the file cannot be written.
 bool WriteMapFile(const std::string& path, const MapFile& map);

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a map and as a trailer; a map that reads must encode back to the
-// same layers and settings.
+// same layers and settings, and a trailer read in pieces with a kept length must agree with
+// the whole one.
 #include <cstdint>
 #include <cstdlib>
 
@@ -8,6 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const auto trailer = mapfile::DecodeTrailer(bytes);
+    const std::size_t keep = size % 300;
+    const auto kept = mapfile::ReadTrailer(size, mapfile::MemoryReader(bytes), keep);
+    if (kept.has_value() != trailer.has_value()) std::abort();
+    if (trailer && (kept->starCount != trailer->starCount || kept->text != trailer->text.substr(0, keep)))
+        std::abort();
+    const auto stars = mapfile::ReadStarCount(size, mapfile::MemoryReader(bytes));
+    if (trailer && stars != trailer->starCount) std::abort();
+
     auto map = mapfile::DecodeMap(bytes);
     if (!map) return 0;
     if (trailer && (!map->hasText || trailer->text != map->text)) std::abort();

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a boss data file: every value read must print back to the same
-// integers, and the groups built from them must use only what was read.
+// integers, a read that keeps fewer values must give the first of them, and the groups built
+// from them must use only what was read, held to the largest map.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,13 +15,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = ParseBossData(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (again != values) std::abort();
-    std::size_t placed = 0;  // whole triples with a direction, up to the cap
-    for (std::size_t i = 0; i + 3 <= values.size(); i += 3) placed += values[i] != 0 ? 1 : 0;
+    const std::size_t keep = size % 7;
+    const auto first = ParseBossData(std::span(data, size), keep);
+    if (first.size() != std::min(keep, values.size()) || !std::equal(first.begin(), first.end(), values.begin()))
+        std::abort();
+
+    const auto held = [](std::int32_t v) { return v >= 0 && v <= kBossPositionLimit; };
+    std::size_t placed = 0;  // the first 256 whole triples that have a direction
+    for (std::size_t i = 0; i + 3 <= values.size() && i < 3 * kMaxKnives; i += 3) placed += values[i] != 0 ? 1 : 0;
     const auto knives = KnivesFrom(values);
-    if (knives.size() != std::min(placed, kMaxKnives)) std::abort();
+    if (knives.size() != placed) std::abort();
     for (const KnifePlacement& knife : knives)
-        if (knife.direction == 0) std::abort();
+        if (knife.direction == 0 || !held(knife.x) || !held(knife.y)) std::abort();
     const KovviPoints points = KovviPointsFrom(values);
-    if (values.size() >= 4 && points.point2Y != values[3]) std::abort();
+    for (std::int32_t v : {points.point1X, points.point1Y, points.point2X, points.point2Y})
+        if (!held(v)) std::abort();
+    if (values.size() >= 4 && points.point2Y != std::clamp(values[3], 0, kBossPositionLimit)) std::abort();
+    if (values.size() < 2 && (points.point1X != 0 || points.point1Y != 0)) std::abort();
     return 0;
 }

@@ -146,7 +146,7 @@ T& AddBoss(int bossKind, bool variantKind, int argument, double x, double y) {
 
 void AddKovvi(int bossKind, const std::string& dataPath, double x, double y) {
     CKovvi& boss = AddBoss<CKovvi>(bossKind, bossKind != 50, 0, x, y);
-    const KovviPoints points = KovviPointsFrom(ReadBossDataFile(dataPath));
+    const KovviPoints points = KovviPointsFrom(ReadBossDataFile(dataPath, kKovviValues));
     boss.Init(CKovvi::kSetPoint1, points.point1X, points.point1Y);
     boss.Init(CKovvi::kSetPoint2, points.point2X, points.point2Y);
     for (int index = 0; index < 3; ++index) AddEnemy<CKovviIce>(index, 0.0, 0.0);
@@ -154,7 +154,7 @@ void AddKovvi(int bossKind, const std::string& dataPath, double x, double y) {
 
 void AddIstrel(int bossKind, const std::string& dataPath, double x, double y) {
     AddBoss<CIstrel>(bossKind, bossKind != 60, 0, x, y);
-    for (const KnifePlacement& knife : KnivesFrom(ReadBossDataFile(dataPath)))
+    for (const KnifePlacement& knife : KnivesFrom(ReadBossDataFile(dataPath, kKnifeValues)))
         AddEnemy<CIstrelKnife>(knife.direction, knife.x, knife.y);
 }
 
@@ -219,7 +219,11 @@ void CMap01_1::Load(const std::string& path) {
     CPlayer& player = *GameWorld::player;
     player.Reset();
 
-    const auto bytes = ReadStageFile(path);
+    // The header, three layers of the largest map held and the seven settings: a larger map
+    // is refused whatever follows, so no more of the file is read.
+    constexpr std::size_t kMostCells = std::size_t(kMaxCells) * kMaxCells;
+    constexpr std::size_t kMostBytes = mapfile::kHeaderBytes + 12 * kMostCells + 4 * mapfile::kSettingsCount;
+    const auto bytes = ReadStageFile(path, kMostBytes);
     const auto map = bytes ? mapfile::DecodeMap(*bytes, defaults) : std::nullopt;
     if (!map || map->Columns() > kMaxCells || map->Rows() > kMaxCells) return;
 

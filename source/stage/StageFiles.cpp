@@ -1,16 +1,28 @@
 #include "source/stage/StageFiles.h"
 
-#include "formats/HostFile.h"
+#include <algorithm>
 
-std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path) {
-    const int fd = OpenHostFile(path);
-    if (fd < 0) return std::nullopt;
-    const std::int64_t size = HostFileSize(fd);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (size >= 0) {
-        bytes.emplace(std::size_t(size));
-        if (ReadHostFile(fd, 0, *bytes) != bytes->size()) bytes.reset();
-    }
-    CloseHostFile(fd);
+#include "formats/HostFile.h"
+#include "formats/mapfile/MapFileIo.h"
+
+std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path, std::size_t maxBytes) {
+    const StageFile file(path);
+    if (!file.IsOpen()) return std::nullopt;
+    std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(file.Size(), maxBytes)));
+    if (file.Reader()(0, bytes) != bytes.size()) return std::nullopt;
     return bytes;
 }
+
+StageFile::StageFile(std::string_view path) : fd_(OpenHostFile(path)) {
+    const std::int64_t size = HostFileSize(fd_);
+    if (size < 0) {
+        CloseHostFile(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = std::uint64_t(size);
+}
+
+StageFile::~StageFile() { CloseHostFile(fd_); }
+
+mapfile::ReadAt StageFile::Reader() const { return mapfile::FileReader(fd_); }

@@ -1,11 +1,32 @@
 #pragma once
 // Stage maps and boss data files are opened by path from the program folder, never through the
 // packs. Paths are the game's Shift-JIS names; the file layer turns them into host paths.
+// Every reader takes only the bytes its layout needs, whatever the file's size.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
-// The whole file; nullopt when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path);
+#include "formats/mapfile/MapFile.h"
+
+// At most the first `maxBytes` bytes of the file; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path, std::size_t maxBytes);
+
+// A stage file held open for reads in pieces; closed with the object.
+class StageFile {
+public:
+    explicit StageFile(std::string_view path);
+    ~StageFile();
+    StageFile(const StageFile&) = delete;
+    StageFile& operator=(const StageFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    std::uint64_t Size() const { return size_; }
+    mapfile::ReadAt Reader() const;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "formats/ShiftJis.h"
-#include "formats/mapfile/MapFileIo.h"
 #include "kit/Kit.h"
 #include "kit/KeyCodes.h"
 #include "kit/render/Font.h"
@@ -98,7 +97,7 @@ void CTaskRank::LoadRecords() {
         starTotals[k] = k < mapNames.size() ? ReadStageStarCount("data/mainmap/" + mapNames[k] + ".bin")
                                             : std::nullopt;
     }
-    if (const auto bytes = mapfile::ReadFileBytes(RecordFilePath)) {
+    if (const auto bytes = ReadRecordFile()) {
         RecordTable = DecodeRecords(*bytes);
         if (RepairRecords(std::span(RecordTable).first(MainStageCount), starTotals)) WriteRecords(RecordTable);
     } else {

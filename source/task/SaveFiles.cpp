@@ -32,6 +32,9 @@ const std::array<BossMap, 8> BossMapTable{{
 namespace {
 
 constexpr char kSaveFolder[] = "savedata";
+constexpr std::size_t kFlagFileBytes = 8;
+constexpr std::size_t kCountFileBytes = 4 * MainStageCount;
+constexpr std::size_t kMaxProgressFileBytes = 4;
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < SlotCount; }
 
@@ -50,8 +53,9 @@ void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
-std::optional<std::vector<std::uint8_t>> ReadSave(const std::string& path) {
-    return mapfile::ReadFileBytes(path);
+// A save file up to its layout's size: whatever follows is never read.
+std::optional<std::vector<std::uint8_t>> ReadSave(const std::string& path, std::size_t layoutBytes) {
+    return mapfile::ReadFileBytes(path, layoutBytes);
 }
 
 bool WriteSave(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -153,6 +157,10 @@ std::vector<std::uint8_t> EncodeRecords(const RecordArray& records) {
     return out;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadRecordFile() {
+    return ReadSave(RecordFilePath, kRecordFileBytes);
+}
+
 bool WriteRecords(const RecordArray& records) { return WriteSave(RecordFilePath, EncodeRecords(records)); }
 
 void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
@@ -160,13 +168,13 @@ void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSummary& summary = summaries[std::size_t(slot)];
         summary.progress = SlotNotStarted;
-        if (const auto bytes = ReadSave(FlagFilePath(slot))) {
+        if (const auto bytes = ReadSave(FlagFilePath(slot), kFlagFileBytes)) {
             const SaveSlotFlags flags = DecodeSlotFlags(*bytes);
             if (flags.started != 0) summary.progress = flags.progress;
         }
     }
 
-    if (const auto bytes = ReadSave(MaxProgressFilePath)) {
+    if (const auto bytes = ReadSave(MaxProgressFilePath, kMaxProgressFileBytes)) {
         MaxProgress = DecodeMaxProgress(*bytes);
     } else {
         for (const SlotSummary& summary : summaries) {
@@ -175,7 +183,7 @@ void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
         WriteSave(MaxProgressFilePath, EncodeMaxProgress(MaxProgress));
     }
 
-    if (const auto bytes = ReadSave(RecordFilePath)) {
+    if (const auto bytes = ReadRecordFile()) {
         RecordTable = DecodeRecords(*bytes);
     } else {
         RecordTable = RecordArray{};
@@ -183,7 +191,7 @@ void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
     }
 
     for (int slot = 0; slot < SlotCount; ++slot) {
-        const auto bytes = ReadSave(CountFilePath(slot));
+        const auto bytes = ReadSave(CountFilePath(slot), kCountFileBytes);
         summaries[std::size_t(slot)].starTotal = bytes ? SumStarCounts(DecodeStarCounts(*bytes)) : 0;
     }
 }
@@ -192,14 +200,14 @@ void LoadSlot(int slot) {
     if (!ValidSlot(slot)) return;
     CurrentSlot = slot;
 
-    if (const auto bytes = ReadSave(FlagFilePath(slot))) {
+    if (const auto bytes = ReadSave(FlagFilePath(slot), kFlagFileBytes)) {
         SlotFlags = DecodeSlotFlags(*bytes);
     } else {
         SlotFlags = SaveSlotFlags{};
         WriteSave(FlagFilePath(slot), EncodeSlotFlags(SlotFlags));
     }
 
-    if (const auto bytes = ReadSave(CountFilePath(slot))) {
+    if (const auto bytes = ReadSave(CountFilePath(slot), kCountFileBytes)) {
         StarCountTable = DecodeStarCounts(*bytes);
     } else {
         StarCountTable = StarCountArray{};
@@ -240,7 +248,7 @@ void SaveWorldProgress() {
             std::int32_t maxProgress = FinalProgress;
             if (boss->progress < FinalProgress) {
                 CurrentWorld = boss->progress;
-                if (const auto bytes = ReadSave(MaxProgressFilePath)) MaxProgress = DecodeMaxProgress(*bytes);
+                if (const auto bytes = ReadSave(MaxProgressFilePath, kMaxProgressFileBytes)) MaxProgress = DecodeMaxProgress(*bytes);
                 maxProgress = std::max(MaxProgress, CurrentWorld);
             } else {
                 // The final battle leaves the stage select on the last world.

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,7 @@ std::string FlagFilePath(int slot);
 std::string CountFilePath(int slot);
 inline constexpr char MaxProgressFilePath[] = "savedata/flagM.dat";
 inline constexpr char RecordFilePath[] = "savedata/flagS.dat";
+inline constexpr std::size_t kRecordFileBytes = 12 * RecordCount;
 
 // The byte layouts, apart from the disk.
 SaveSlotFlags DecodeSlotFlags(std::span<const std::uint8_t> bytes);
@@ -85,6 +87,9 @@ std::vector<std::uint8_t> EncodeSlotFlags(const SaveSlotFlags& flags);
 std::vector<std::uint8_t> EncodeStarCounts(const StarCountArray& counts);
 std::vector<std::uint8_t> EncodeMaxProgress(std::int32_t maxProgress);
 std::vector<std::uint8_t> EncodeRecords(const RecordArray& records);
+
+// The records file up to its layout's size; nullopt when it cannot be opened.
+std::optional<std::vector<std::uint8_t>> ReadRecordFile();
 
 // Writes the records file whole, making the save folder when it is missing; false when the
 // file could not be written.

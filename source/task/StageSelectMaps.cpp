@@ -1,6 +1,5 @@
 #include "source/task/StageSelectMaps.h"
 
-#include "formats/ByteCursor.h"
 #include "formats/ShiftJis.h"
 #include "formats/mapfile/MapFile.h"
 #include "source/stage/StageFiles.h"
@@ -12,29 +11,34 @@ std::vector<std::string> ListMapNames(std::string_view folder) {
     return names;
 }
 
-std::optional<StageInfo> ReadStageInfo(std::string_view path) {
-    const auto bytes = ReadStageFile(path);
-    return bytes ? DecodeStageInfo(*bytes) : std::nullopt;
-}
+namespace {
 
-std::optional<StageInfo> DecodeStageInfo(std::span<const std::uint8_t> bytes) {
-    const auto trailer = mapfile::DecodeTrailer(bytes);
+std::optional<StageInfo> StageInfoAt(std::uint64_t fileSize, const mapfile::ReadAt& read) {
+    // Only what the screens keep is read of the text, and one byte more, which tells whether
+    // the cut falls inside a two-byte character.
+    const auto trailer = mapfile::ReadTrailer(fileSize, read, kStageTextBytes + 1);
     if (!trailer) return std::nullopt;
     return StageInfo{trailer->starCount, std::string(CutSjis(trailer->text, kStageTextBytes))};
 }
 
+}  // namespace
+
+std::optional<StageInfo> ReadStageInfo(std::string_view path) {
+    const StageFile file(path);
+    return file.IsOpen() ? StageInfoAt(file.Size(), file.Reader()) : std::nullopt;
+}
+
+std::optional<StageInfo> DecodeStageInfo(std::span<const std::uint8_t> bytes) {
+    return StageInfoAt(bytes.size(), mapfile::MemoryReader(bytes));
+}
+
 std::optional<std::int32_t> ReadStageStarCount(std::string_view path) {
-    const auto bytes = ReadStageFile(path);
-    return bytes ? DecodeStageStarCount(*bytes) : std::nullopt;
+    const StageFile file(path);
+    return file.IsOpen() ? mapfile::ReadStarCount(file.Size(), file.Reader()) : std::nullopt;
 }
 
 std::optional<std::int32_t> DecodeStageStarCount(std::span<const std::uint8_t> bytes) {
-    ByteCursor cursor(bytes);
-    std::int32_t textOffset = 0, stars = 0;
-    if (!cursor.I32(textOffset) || textOffset < std::int32_t(mapfile::kStarCountBeforeText)) return std::nullopt;
-    if (!cursor.Seek(std::size_t(textOffset) - mapfile::kStarCountBeforeText) || !cursor.I32(stars))
-        return std::nullopt;
-    return stars;
+    return mapfile::ReadStarCount(bytes.size(), mapfile::MemoryReader(bytes));
 }
 
 std::string_view StageNameOf(std::string_view text, std::size_t maxBytes) {

@@ -162,12 +162,13 @@ void CTaskMain::LoadMap() {
 void CTaskMain::ReadStageText() {
     stageText.fill(0);
     // The trailer is trusted only where it lies inside the file, so a damaged length or
-    // offset gives an empty text rather than a read past the file.
-    const auto bytes = ReadStageFile(StagePathText());
-    const auto trailer = bytes ? mapfile::DecodeTrailer(*bytes) : std::nullopt;
+    // offset gives an empty text rather than a read past the file; no more of the text is
+    // read than the field keeps.
+    const StageFile file(StagePathText());
+    if (!file.IsOpen()) return;
+    const auto trailer = mapfile::ReadTrailer(file.Size(), file.Reader(), stageText.size() - 1);
     if (!trailer) return;
-    const std::size_t n = std::min(trailer->text.size(), stageText.size() - 1);
-    std::memcpy(stageText.data(), trailer->text.data(), n);
+    std::memcpy(stageText.data(), trailer->text.data(), trailer->text.size());
 }
 
 void CTaskMain::LoadResources() {

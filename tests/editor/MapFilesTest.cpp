@@ -8,6 +8,8 @@
 #include "editor/src/EditorTexts.h"
 #include "editor/src/MapDocument.h"
 #include "EditorTestSupport.h"
+#include "editor/src/SheetFiles.h"
+#include "tests/support/Fifo.h"
 #include "formats/mapfile/MapFile.h"
 
 namespace editor {
@@ -250,7 +252,8 @@ TEST(MapLoad, MalformedBinaryFilesAreRefusedAndChangeNothing) {
         {"too wide", MapBytes(2440, 480)},
         {"too high", MapBytes(640, 2440)},
         {"huge size", patched(4, 0x7FFFFFC0)},
-        {"N not where the text length is", patched(0, 2368)},
+        {"N past the end", patched(0, 2380)},
+        {"N before the star count's place", patched(0, 31)},
         {"negative text length", patched(2372, -1)},
         {"most negative text length", patched(2372, INT32_MIN)},
         {"text length past the end", patched(2372, 5)},
@@ -266,6 +269,17 @@ TEST(MapLoad, MalformedBinaryFilesAreRefusedAndChangeNothing) {
         EXPECT_TRUE(DocumentState::Of(doc) == before) << c.what;
         EXPECT_TRUE(events.log.empty()) << c.what;
     }
+}
+
+// The text comes from where N points, as the game reads it, also when the size does not give
+// that offset (here N points 4 bytes early, at a reserved zero: an empty text).
+TEST(MapLoad, TheTextIsReadWhereNPoints) {
+    auto bytes = MapBytes(640, 480, "name");
+    PutInt32At(bytes, 0, 2368);
+    MapDocument doc;
+    ASSERT_TRUE(doc.LoadMapBytes(bytes, true));
+    EXPECT_EQ(doc.Comment(), "");
+    EXPECT_EQ(doc.MapWidth(), 640);
 }
 
 TEST(MapLoad, TextMapsReadCellsAndDollAndEchoThem) {
@@ -356,6 +370,25 @@ TEST(MapOpen, ChoosesTheReaderByPathAndRenamesOnlyOnSuccess) {
         EXPECT_TRUE(DocumentState::Of(doc) == before) << path;
         EXPECT_EQ(events.log, std::vector<std::string>{"view"}) << path;
     }
+}
+
+// A FIFO chosen as a map, or standing in for one of the editor's pictures, is refused at once
+// and changes nothing (opening it used to wait for a writer for ever).
+TEST(MapOpen, AFifoIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir.Path() / "fifo.bin";
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    MapDocument doc;
+    const DocumentState before = DocumentState::Of(doc);
+    bool opened = true;
+    bool pictured = true;
+    EXPECT_TRUE(testsupport::ReturnsWithoutAWriter(fifo, [&] {
+        opened = doc.OpenMap(fifo.string());
+        pictured = LoadSurfaceFile(fifo.string(), 0).has_value();
+    }));
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(pictured);
+    EXPECT_TRUE(DocumentState::Of(doc) == before);
 }
 
 TEST(MapFiles, DialogsAndDefaultExtension) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/Fifo.h"
+
 namespace mapfile {
 namespace {
 
@@ -137,15 +139,14 @@ TEST(MapFile, BadTextOffsetOrLengthReadsAsNoTrailer) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"N one cell too far", 0, 2384},
-        {"N one cell short", 0, 2360},
         {"N negative", 0, -4},
         {"N zero", 0, 0},
+        {"N below the star count's 32 bytes", 0, 31},
         {"N past the end", 0, 0x7FFFFFF0},
+        {"the length field past the end", 0, std::int32_t(good.size() - 3)},
         {"n negative", 2372, -1},
         {"n one past the end", 2372, std::int32_t(good.size() - 2376 + 1)},
         {"n huge", 2372, 0x7FFFFFFF},
-        {"height no longer matches N", 8, 520},
     };
     for (const Case& c : cases) {
         auto bytes = good;
@@ -161,6 +162,83 @@ TEST(MapFile, BadTextOffsetOrLengthReadsAsNoTrailer) {
     PutInt32At(bytes, 2372, 5);
     ASSERT_TRUE(DecodeTrailer(bytes));
     EXPECT_EQ(DecodeTrailer(bytes)->text, "Stage");
+}
+
+// N is followed wherever it points inside the file, whatever the size says: the star count 32
+// bytes before it, the length and the text after it. The map decoder takes the same text.
+TEST(MapFile, TheTrailerFollowsNWhereverItPointsInsideTheFile) {
+    const auto good = *EncodeMap(SampleMap());
+    // A second trailer after the text: star count 9, 28 zero bytes, n = 3, "Far".
+    auto far = good;
+    const std::size_t farN = far.size() + 32;
+    far.resize(farN + 4 + 3);
+    PutInt32At(far, farN - 32, 9);
+    PutInt32At(far, farN, 3);
+    std::memcpy(far.data() + farN + 4, "Far", 3);
+    PutInt32At(far, 0, std::int32_t(farN));
+
+    auto shortN = good;  // one cell short: the star count is the time limit, n a reserved 0
+    PutInt32At(shortN, 0, 2360);
+    auto otherHeight = good;  // the size no longer gives N
+    PutInt32At(otherHeight, 8, 520);
+    auto atStart = good;  // N = 32: the star count is N itself, n the first cell
+    PutInt32At(atStart, 0, 32);
+    PutInt32At(atStart, 32, 2);
+
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>* bytes;
+        std::int32_t starCount;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"past the text", &far, 9, "Far"},
+        {"one cell short", &shortN, 78, ""},
+        {"a size that does not give N", &otherHeight, 3, SampleMap().text},
+        {"at the smallest N", &atStart, 32, std::string(reinterpret_cast<const char*>(good.data() + 36), 2)},
+    };
+    for (const Case& c : cases) {
+        const auto trailer = DecodeTrailer(*c.bytes);
+        ASSERT_TRUE(trailer) << c.what;
+        EXPECT_EQ(trailer->starCount, c.starCount) << c.what;
+        EXPECT_EQ(trailer->text, c.text) << c.what;
+        EXPECT_EQ(ReadStarCount(c.bytes->size(), MemoryReader(*c.bytes)), c.starCount) << c.what;
+    }
+    const auto map = DecodeMap(far);
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->hasText);
+    EXPECT_EQ(map->text, "Far");
+    EXPECT_EQ(map->settings.starCount, 3) << "the settings stay where the layers end";
+}
+
+// A reader reads N, the 36 bytes from N - 32 and no more of the text than it keeps, so the
+// size of the file and the length it claims cost nothing.
+TEST(MapFile, TheTrailerIsReadInThePiecesItsLayoutNeeds) {
+    auto bytes = *EncodeMap(SampleMap());
+    const std::uint64_t claimed = std::uint64_t{64} << 30;  // a file of 64 GiB
+    PutInt32At(bytes, 2372, 0x7FFFFFFF);                      // and a text of 2 GiB
+    std::uint64_t read = 0;
+    const ReadAt counting = [&](std::uint64_t offset, std::span<std::uint8_t> out) -> std::size_t {
+        read += out.size();
+        // Past the bytes the file is a hole of zeros.
+        std::fill(out.begin(), out.end(), 0);
+        MemoryReader(bytes)(offset, out);
+        return out.size();
+    };
+    const auto trailer = ReadTrailer(claimed, counting, 255);
+    ASSERT_TRUE(trailer);
+    EXPECT_EQ(trailer->starCount, 3);
+    EXPECT_EQ(trailer->text.size(), 255u);
+    EXPECT_EQ(trailer->text.substr(0, SampleMap().text.size()), SampleMap().text);
+    EXPECT_EQ(read, 4u + 36u + 255u);
+
+    read = 0;
+    EXPECT_EQ(ReadStarCount(claimed, counting), 3);
+    EXPECT_EQ(read, 8u);
+    // A text past the end of the file is no text, found without reading it.
+    read = 0;
+    EXPECT_FALSE(ReadTrailer(bytes.size(), counting, 255));
+    EXPECT_EQ(read, 4u + 36u);
 }
 
 TEST(MapFile, TruncatedInEachRegion) {
@@ -213,7 +291,7 @@ TEST(MapFile, ReaderRefusesNegativeAndOversizedHeaders) {
         PutInt32At(b, 4, w);
         PutInt32At(b, 8, h);
         EXPECT_FALSE(DecodeMap(b)) << w << "x" << h;
-        EXPECT_FALSE(DecodeTrailer(b)) << w << "x" << h;
+        EXPECT_TRUE(DecodeTrailer(b)) << w << "x" << h << ": the trailer needs only N";
     }
 }
 
@@ -248,6 +326,34 @@ TEST_F(MapFileOnDisk, WriteThenReadMapAndTrailer) {
     EXPECT_EQ(trailer->text, map.text);
     // Nothing but the map is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+// A 64 GiB sparse map: the trailer reader takes its pieces, the byte reader its first bytes.
+TEST_F(MapFileOnDisk, AHugeSparseFileIsReadOnlyAsFarAsNeeded) {
+    const std::string path = (dir_ / "huge.bin").string();
+    ASSERT_TRUE(WriteMapFile(path, SampleMap()));
+    std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
+    const auto trailer = ReadMapTrailer(path);
+    ASSERT_TRUE(trailer);
+    EXPECT_EQ(trailer->text, SampleMap().text);
+    const auto head = ReadFileBytes(path, 12);
+    ASSERT_TRUE(head);
+    const auto whole = *EncodeMap(SampleMap());
+    EXPECT_EQ(*head, std::vector<std::uint8_t>(whole.begin(), whole.begin() + 12));
+}
+
+// A FIFO named like a map is refused at once, never waited on for a writer.
+TEST_F(MapFileOnDisk, AFifoIsRefusedWithoutWaiting) {
+    const auto fifo = dir_ / "fifo.bin";
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    std::optional<std::vector<std::uint8_t>> bytes{std::vector<std::uint8_t>{}};
+    std::optional<MapTrailer> trailer{MapTrailer{}};
+    EXPECT_TRUE(testsupport::ReturnsWithoutAWriter(fifo, [&] {
+        bytes = ReadFileBytes(fifo.string());
+        trailer = ReadMapTrailer(fifo.string());
+    }));
+    EXPECT_FALSE(bytes);
+    EXPECT_FALSE(trailer);
 }
 
 TEST_F(MapFileOnDisk, OverwriteReplacesTheWholeFile) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+
+#include "tests/support/Fifo.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -28,23 +34,46 @@ TEST(BossData, ReadsIntegersUpToTheFirstTokenThatIsNotOne) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(Parse(text), expected) << text;
 }
 
-TEST(BossData, KovviNeedsAllFourIntegers) {
+// A complete pair is a point; only an incomplete last pair (or none) leaves its point at (0, 0).
+TEST(BossData, KovviKeepsEachCompletePair) {
     using V = std::vector<std::int32_t>;
-    const KovviPoints full = KovviPointsFrom(V{1, 2, 3, 4, 5});
-    EXPECT_EQ(full.point1X, 1);
-    EXPECT_EQ(full.point1Y, 2);
-    EXPECT_EQ(full.point2X, 3);
-    EXPECT_EQ(full.point2Y, 4);
-    for (const auto& short_ : {std::optional<V>{}, std::optional<V>{V{1, 2, 3}}}) {
-        const KovviPoints none = KovviPointsFrom(short_);
-        EXPECT_EQ(none.point1X, 0);
-        EXPECT_EQ(none.point1Y, 0);
-        EXPECT_EQ(none.point2X, 0);
-        EXPECT_EQ(none.point2Y, 0);
+    struct Case {
+        std::optional<V> data;
+        std::array<std::int32_t, 4> points;
+    };
+    const Case cases[] = {
+        {std::nullopt, {0, 0, 0, 0}},
+        {V{}, {0, 0, 0, 0}},
+        {V{1}, {0, 0, 0, 0}},
+        {V{1, 2}, {1, 2, 0, 0}},
+        {V{1, 2, 3}, {1, 2, 0, 0}},
+        {V{1, 2, 3, 4}, {1, 2, 3, 4}},
+        {V{1, 2, 3, 4, 5}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        const KovviPoints p = KovviPointsFrom(c.data);
+        EXPECT_EQ((std::array<std::int32_t, 4>{p.point1X, p.point1Y, p.point2X, p.point2Y}), c.points)
+            << (c.data ? c.data->size() : 99);
     }
 }
 
-TEST(BossData, OneKnifePerCompleteTriple) {
+// Positions are held to the pixels of the largest map, 0 to 4000; a knife's direction is not a
+// position and stays as read.
+TEST(BossData, PositionsAreHeldToTheLargestMap) {
+    using V = std::vector<std::int32_t>;
+    const KovviPoints p = KovviPointsFrom(V{2147483647, -2147483648, 4001, 3999});
+    EXPECT_EQ((std::array<std::int32_t, 4>{p.point1X, p.point1Y, p.point2X, p.point2Y}),
+              (std::array<std::int32_t, 4>{4000, 0, 4000, 3999}));
+    const auto knives = KnivesFrom(V{2147483647, 2147483647, -7, 6, 40, 4000});
+    ASSERT_EQ(knives.size(), 2u);
+    EXPECT_EQ(knives[0].direction, 2147483647);
+    EXPECT_EQ(knives[0].x, 4000);
+    EXPECT_EQ(knives[0].y, 0);
+    EXPECT_EQ(knives[1].x, 40);
+    EXPECT_EQ(knives[1].y, 4000);
+}
+
+TEST(BossData, OneKnifePerCompleteTripleOfTheFirst256) {
     using V = std::vector<std::int32_t>;
     EXPECT_TRUE(KnivesFrom(std::nullopt).empty());
     EXPECT_TRUE(KnivesFrom(V{6, 1}).empty());
@@ -53,6 +82,54 @@ TEST(BossData, OneKnifePerCompleteTriple) {
     EXPECT_EQ(knives[1].direction, 8);
     EXPECT_EQ(knives[1].x, 30);
     EXPECT_EQ(knives[1].y, 40);
+
+    // A triple of direction 0 takes its place among the 256 but places nothing.
+    V many{0, 1, 1};
+    for (int i = 0; i < 300; ++i) many.insert(many.end(), {6, i, 1});
+    const auto capped = KnivesFrom(many);
+    ASSERT_EQ(capped.size(), kMaxKnives - 1);
+    EXPECT_EQ(capped.back().x, std::int32_t(kMaxKnives - 2));
+}
+
+TEST(BossData, ParsingStopsAtTheValuesKept) {
+    using V = std::vector<std::int32_t>;
+    EXPECT_EQ(ParseBossData(std::span(reinterpret_cast<const std::uint8_t*>("1 2 3 4 5"), 9), 3), (V{1, 2, 3}));
+    EXPECT_EQ(ParseBossData(std::span(reinterpret_cast<const std::uint8_t*>("1 2"), 3), 0), V{});
+}
+
+class BossDataOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override { folder_.Enter("bossdata"); }
+    void TearDown() override { folder_.Leave(); }
+    testsupport::ScratchFolder folder_;
+};
+
+// 64 GiB sparse files: the integers at their start are read and nothing past what is kept,
+// whether the hole ends the reading (a NUL is no integer) or the values kept do.
+TEST_F(BossDataOnDisk, AHugeSparseFileIsReadOnlyAsFarAsItsValuesAreKept) {
+    const auto sparse = [](const char* path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+        std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
+    };
+    sparse("kovvi.dat", "100 200 300 400 ");
+    EXPECT_EQ(ReadBossDataFile("kovvi.dat", kKovviValues), (std::vector<std::int32_t>{100, 200, 300, 400}));
+
+    std::string triples;
+    for (int i = 0; i < 400; ++i) triples += "6 " + std::to_string(i) + " 40\n";
+    // 400 triples before the hole: the 256 knives kept end the reading.
+    sparse("knife.dat", triples);
+    const auto knives = KnivesFrom(ReadBossDataFile("knife.dat", kKnifeValues));
+    ASSERT_EQ(knives.size(), kMaxKnives);
+    EXPECT_EQ(knives.back().x, 255);
+    EXPECT_FALSE(ReadBossDataFile("missing.dat", kKovviValues));
+}
+
+// A FIFO named like a boss data file reads as missing at once.
+TEST_F(BossDataOnDisk, AFifoReadsAsMissing) {
+    ASSERT_TRUE(testsupport::MakeFifo("kovvi.dat"));
+    std::optional<std::vector<std::int32_t>> data{std::vector<std::int32_t>{}};
+    EXPECT_TRUE(testsupport::ReturnsWithoutAWriter("kovvi.dat", [&] { data = ReadBossDataFile("kovvi.dat", 4); }));
+    EXPECT_FALSE(data);
 }
 
 TEST(BossData, OwnDataPathReplacesTheLastThreeCharacters) {

@@ -159,6 +159,24 @@ TEST_F(Kovvi, StompsTeleportToTheDataFilePointsAndTheThirdKnocksOut) {
     }
 }
 
+// Points near the int32 limit in the data file are held to the largest map: after the first
+// stomp Kovvi stands at (4000, 4000) and the stage plays on (its ice and hit tests included)
+// without an overflow.
+TEST_F(Kovvi, DataFilePointsBeyondTheLargestMapAreHeldToIt) {
+    stagetest::WriteTextFile(kDataFile, "2147483600 2147483600 -2147483600 2147483647");
+    Play(Arena());
+    stepper.Step();
+    DropNeletOnBoss();
+    ASSERT_GT(stepper.RunUntil([&] { return boss->blocked != 0; }, 60), 0);
+    stepper.Run(59);
+    EXPECT_EQ(boss->blocked, 0);
+    EXPECT_EQ(boss->x, 4000.0f);
+    EXPECT_EQ(boss->y, 4000.0f);
+    stepper.Run(400);  // ice conjured and thrown far outside the map
+    EXPECT_EQ(boss->point2X, 0);
+    EXPECT_EQ(boss->point2Y, 4000);
+}
+
 // Thrown in the air, an ice moves 4 pixels left for one frame, then drops 2 pixels a frame until
 // it lands and slides left; a wall breaks it with a sound.
 TEST_F(Kovvi, IceFallsThenSlidesAndBreaksOnAWall) {

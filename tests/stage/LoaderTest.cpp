@@ -169,8 +169,10 @@ TEST_F(BossDataFiles, KovviTeleportPoints) {
         {"missing", std::nullopt, {0, 0, 0, 0}},
         {"complete", "100 200\r\n300 400\r\n", {100, 200, 300, 400}},
         {"extra values", "1 2 3 4 5 6", {1, 2, 3, 4}},
-        {"short", "100 200 300", {0, 0, 0, 0}},
-        {"junk", "100 200 x 400", {0, 0, 0, 0}},
+        {"one pair and a half", "100 200 300", {100, 200, 0, 0}},
+        {"junk after a pair", "100 200 x 400", {100, 200, 0, 0}},
+        {"junk inside the first pair", "100 x 300 400", {0, 0, 0, 0}},
+        {"beyond the largest map", "2147483600 -2147483600 4040 80", {4000, 0, 4000, 80}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/Headless.h"
+#include "tests/support/Fifo.h"
 #include "source/task/StageSelectGlobals.h"
 
 namespace {
@@ -152,6 +153,49 @@ TEST_F(SaveFiles, HighestProgressIsReadClampedAndShortFilesReadAsDefaults) {
     EXPECT_EQ(SlotFlags.started, 1);
     EXPECT_EQ(SlotFlags.progress, 0);
     EXPECT_EQ(StarCountTable, StarCountArray{});
+}
+
+// Save files grown to 64 GiB (sparse) read as fast as small ones: only each layout's size is
+// read, and what follows it is ignored.
+TEST_F(SaveFiles, HugeSparseFilesAreReadUpToTheirLayoutsSize) {
+    Bytes records = Ints({77, 30, 2});
+    for (int r = 1; r < RecordCount; ++r) records.insert(records.end(), {0x7F, 0x0B, 0, 0, 0x7F, 0x0B, 0, 0, 0x7F, 0x0B, 0, 0});
+    const std::pair<const char*, Bytes> files[] = {
+        {"savedata/flagA.dat", Ints({1, 3})},
+        {"savedata/countA.dat", Repeat(Ints({2}), 64)},
+        {"savedata/flagM.dat", Ints({5})},
+        {"savedata/flagS.dat", records},
+    };
+    for (const auto& [path, bytes] : files) {
+        Write(path, bytes);
+        fs::resize_file(path, std::uintmax_t{64} << 30);
+    }
+    std::array<SlotSummary, SlotCount> summaries;
+    ReadTitleSaves(summaries);
+    EXPECT_EQ(summaries[0].progress, 3);
+    EXPECT_EQ(summaries[0].starTotal, 128);
+    EXPECT_EQ(MaxProgress, 5);
+    EXPECT_EQ(RecordTable[0].score, 77);
+    EXPECT_EQ(RecordTable[0].stars, 2);
+    EXPECT_EQ(RecordTable[143].stars, NoRecord);
+    ASSERT_TRUE(ReadRecordFile());
+    EXPECT_EQ(ReadRecordFile()->size(), 1728u);
+
+    LoadSlot(0);
+    EXPECT_EQ(SlotFlags.progress, 3);
+    EXPECT_EQ(StarCountTable[63], 2);
+}
+
+// A FIFO in place of a save file reads as a missing file at once; the write that would
+// replace it is refused, so the tables keep their defaults.
+TEST_F(SaveFiles, AFifoReadsAsMissingWithoutWaiting) {
+    fs::create_directories("savedata");
+    ASSERT_TRUE(testsupport::MakeFifo("savedata/flagS.dat"));
+    std::array<SlotSummary, SlotCount> summaries;
+    EXPECT_TRUE(testsupport::ReturnsWithoutAWriter("savedata/flagS.dat", [&] { ReadTitleSaves(summaries); }));
+    EXPECT_EQ(summaries[0].progress, SlotNotStarted);
+    EXPECT_EQ(RecordTable[0].score, NoRecord);
+    EXPECT_TRUE(fs::is_fifo("savedata/flagS.dat"));
 }
 
 TEST_F(SaveFiles, LoadingANewSlotCreatesItsFilesAndStartingItMarksItStarted) {

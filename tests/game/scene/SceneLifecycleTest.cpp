@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "kit/Headless.h"
 #include "kit/Kit.h"
@@ -93,6 +95,35 @@ TEST_F(SceneLifecycle, DamagedOrMissingTrailerGivesAnEmptyName) {
         EXPECT_EQ(stage.Scene().stageText[0], '\0');
         EXPECT_EQ(kit::headless::Captions().back(), kTitle + "\x81\x40--");
     }
+}
+
+// A 64 GiB sparse map whose text claims 2 GiB plays like a small one: the loader reads its
+// layers and settings, the scene the 255 bytes of text it keeps.
+TEST_F(SceneLifecycle, AHugeSparseMapIsReadOnlyAsFarAsItsLayoutNeeds) {
+    std::vector<std::uint8_t> bytes = SmallStage().Text("Huge\r\nmap").Bytes();
+    const std::uint8_t claim[] = {0xFF, 0xFF, 0xFF, 0x7F};
+    std::copy(std::begin(claim), std::end(claim), bytes.begin() + 2372);
+    stagetest::WriteBytes("data/mainmap/huge.bin", bytes);
+    std::filesystem::resize_file("data/mainmap/huge.bin", std::uintmax_t{64} << 30);
+    SceneStepper stage("data/mainmap/huge.bin");
+    EXPECT_STREQ(stage.Scene().stageText.data(), "Huge\r\nmap");
+    EXPECT_EQ(kit::headless::Captions().back(), kTitle + "\x81\x40-Huge\r-");
+    ASSERT_NE(GameWorld::player, nullptr);
+    EXPECT_EQ(GameWorld::player->x, 80.0f) << "the map loaded";
+}
+
+// The text is read where N points, also when the map's size does not give that offset.
+TEST_F(SceneLifecycle, TheStageTextIsReadWhereNPoints) {
+    std::vector<std::uint8_t> bytes = SmallStage().Text("Near").Bytes();
+    const std::size_t n = bytes.size() + 32;
+    bytes.resize(n + 4 + 3);
+    bytes[n] = 3;
+    std::memcpy(bytes.data() + n + 4, "Far", 3);
+    for (int i = 0; i < 4; ++i) bytes[std::size_t(i)] = std::uint8_t(n >> (8 * i));
+    stagetest::WriteBytes("data/mainmap/far.bin", bytes);
+    SceneStepper stage("data/mainmap/far.bin");
+    EXPECT_STREQ(stage.Scene().stageText.data(), "Far");
+    EXPECT_EQ(kit::headless::Captions().back(), kTitle + "\x81\x40-Far-");
 }
 
 TEST_F(SceneLifecycle, MapPathIsFoundWhateverItsLetterCase) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "formats/mapfile/MapFile.h"
@@ -74,6 +75,50 @@ TEST_F(StageMaps, TrailerReadersAndTheStarCountThatSurvivesADamagedText) {
         EXPECT_FALSE(ReadStageStarCount("m/bad.bin")) << offset;
     }
     EXPECT_FALSE(ReadStageStarCount("m/missing.bin"));
+}
+
+// Both screens follow N wherever it points inside the file: here to a second trailer after the
+// text, which the size of the map does not give.
+TEST_F(StageMaps, TheTrailerIsReadWhereNPoints) {
+    auto bytes = stagetest::MapBuilder().StarCount(2).Text("Near").Bytes();
+    const std::size_t n = bytes.size() + 32;
+    bytes.resize(n + 4 + 3);
+    bytes[n - 32] = 7;  // the star count
+    bytes[n] = 3;       // the text length
+    std::memcpy(bytes.data() + n + 4, "Far", 3);
+    for (int i = 0; i < 4; ++i) bytes[std::size_t(i)] = std::uint8_t(n >> (8 * i));
+    stagetest::WriteBytes("m/far.bin", bytes);
+    const auto info = ReadStageInfo("m/far.bin");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->starCount, 7);
+    EXPECT_EQ(info->text, "Far");
+    EXPECT_EQ(ReadStageStarCount("m/far.bin"), 7);
+}
+
+// A 64 GiB sparse map whose text claims 2 GiB: only the 255 bytes a screen keeps are read.
+TEST_F(StageMaps, AHugeSparseMapIsReadOnlyAsFarAsTheScreensKeep) {
+    auto bytes = stagetest::MapBuilder().StarCount(4).Text("Huge\r\n").Bytes();
+    for (int i = 0; i < 4; ++i) bytes[2372 + std::size_t(i)] = i == 3 ? 0x7F : 0xFF;
+    stagetest::WriteBytes("m/huge.bin", bytes);
+    std::filesystem::resize_file("m/huge.bin", std::uintmax_t{64} << 30);
+    const auto info = ReadStageInfo("m/huge.bin");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->starCount, 4);
+    EXPECT_EQ(info->text, "Huge\r\n" + std::string(255 - 6, '\0'));
+    EXPECT_EQ(StageNameOf(info->text, 63), "Huge\r");
+    EXPECT_EQ(ReadStageStarCount("m/huge.bin"), 4);
+}
+
+// Every listed map opens: a name whose Shift-JIS form converts back to other characters (the
+// wave dash and the minus sign become the full-width tilde and hyphen) is not listed.
+TEST_F(StageMaps, EveryListedMapOpens) {
+    WriteMap("m/a\xE3\x80\x9C.bin", 1, "Wave dash");    // U+301C
+    WriteMap("m/b\xE2\x88\x92.bin", 1, "Minus sign");   // U+2212
+    WriteMap("m/c\xEF\xBD\x9E.bin", 1, "Tilde");        // U+FF5E, which round-trips
+    WriteMap("m/d.bin", 1, "Plain");
+    const auto names = ListMapNames("m");
+    EXPECT_EQ(names, (std::vector<std::string>{"c\x81\x60", "d"}));
+    for (const std::string& name : names) EXPECT_TRUE(ReadStageInfo("m/" + name + ".bin")) << name;
 }
 
 TEST_F(StageMaps, TextsAreCutTo255BytesWithoutSplittingACharacter) {
