@@ -43,7 +43,7 @@ bool ChipPalette::SelectAt(int x, int y, ChipSelection& selection, std::ostream*
     if (x < 0 || y < 0 || x > last || y > last) return false;
     const int column = x / cell_;
     const int row = y / cell_;
-    const auto index = static_cast<std::size_t>(row * n + column);
+    const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(n) + static_cast<std::size_t>(column);
     if (index >= entries_.size()) return false;
 
     const PaletteEntry& entry = entries_[index];

@@ -57,7 +57,8 @@ std::string ScriptFontMessage::MakeCacheKey(const std::string& fontKey) const {
 
 ScriptFontSprite::ScriptFontSprite() { CSpriteManager::Get().AddLive(this); }
 
-ScriptFontSprite::ScriptFontSprite(const ScriptFontSprite& other) : CountedScriptObject() {
+// A copy is a new script object with a count of its own.
+ScriptFontSprite::ScriptFontSprite(const ScriptFontSprite& other) : CountedScriptObject() {  // NOLINT(bugprone-copy-constructor-init)
     Assign(other);
     CSpriteManager::Get().AddLive(this);
 }

@@ -361,8 +361,7 @@ void CTaskMain::UpdatePlay() {
     CPlayer& player = *GameWorld::player;
     const bool click = FreshLeftClick();
 
-    if (click) player.clickAnim += 1;
-    else if (player.clickAnim != 0) player.clickAnim += 1;
+    if (click || player.clickAnim != 0) player.clickAnim += 1;
     if (player.clickAnim >= 14) player.clickAnim = 0;
 
     if (!TryEnded(player)) {

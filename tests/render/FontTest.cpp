@@ -56,11 +56,11 @@ struct Drawn {
 Drawn Draw(CFont& font, std::uint16_t code, bool antialias, int width, int height) {
     Drawn d;
     d.width = width;
-    d.coverage.assign(static_cast<std::size_t>(width * height), 0);
+    d.coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     font.Render(code, antialias, d.coverage, width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (const int v = d.coverage[static_cast<std::size_t>(y * width + x)]; v != 0) {
+            if (const int v = d.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; v != 0) {
                 if (d.firstRow < 0) d.firstRow = y;
                 d.lastRow = y;
                 d.ink += v;

@@ -124,14 +124,14 @@ TEST_F(EditorSession, ResizesThroughTheSizeDialogPutsAChipAndSavesIt) {
     const auto painted = SaveAndRead();
     ASSERT_GE(painted.size(), 12u + 4 * 300);
     EXPECT_EQ(Int32At(painted, 12 + 4 * (25 + 1)), 1);
-    EXPECT_EQ(Int32At(painted, 12 + 4 * (25 + 2)), 0);
+    EXPECT_EQ(Int32At(painted, 12 + 4 * std::size_t{25 + 2}), 0);
 
     // The view shows the chip as its sheet holds it, and the map's red left edge.
     const std::string shot = folder_ + "/view.png";
     ASSERT_EQ(std::system(("import -window " + main_ + " png:" + shot).c_str()), 0);
     const auto picture = kit::DecodePicture(mapfile::ReadFileBytes(shot).value_or(std::vector<std::uint8_t>{}));
     ASSERT_TRUE(picture.has_value());
-    const auto at = [&](int x, int y) { return picture->argb[std::size_t(y * picture->width + x)] & 0xFFFFFF; };
+    const auto at = [&](int x, int y) { return picture->argb[std::size_t(y) * std::size_t(picture->width) + std::size_t(x)] & 0xFFFFFF; };
     const auto sheet = editor::LoadSurfaceFile(std::string(SORNEL_EDITOR_FOLDER) + "/" + editor::kLargeSheetFile, 0);
     ASSERT_TRUE(sheet.has_value());
     editor::Surface one(1, 1);

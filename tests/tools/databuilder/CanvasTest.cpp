@@ -17,13 +17,13 @@ std::vector<std::string> Rows(const Canvas& c) {
     std::vector<std::string> rows;
     for (int y = 0; y < c.Height(); ++y) {
         std::string row;
-        for (int x = 0; x < c.Width(); ++x) row += c.Picture().argb[std::size_t(y * c.Width() + x)] ? '#' : '.';
+        for (int x = 0; x < c.Width(); ++x) row += c.Picture().argb[std::size_t(y) * std::size_t(c.Width()) + std::size_t(x)] ? '#' : '.';
         rows.push_back(row);
     }
     return rows;
 }
 
-std::uint32_t At(const Canvas& c, int x, int y) { return c.Picture().argb[std::size_t(y * c.Width() + x)]; }
+std::uint32_t At(const Canvas& c, int x, int y) { return c.Picture().argb[std::size_t(y) * std::size_t(c.Width()) + std::size_t(x)]; }
 
 TEST(Canvas, StartsTransparentAndClipsFillsAndFramesToItsEdges) {
     Canvas c(5, 4);

@@ -316,7 +316,8 @@ TEST_F(ContentMaps, LoadWithAStartAWayToEndAndTheirStarCount) {
         scene.bossFlags.clear();
         LoadStage(path);
         EXPECT_EQ(GameWorld::player->x, 40.0f * float(index % std::size_t(map->Columns())));
-        EXPECT_EQ(GameWorld::player->y, 40.0f * float(index / std::size_t(map->Columns())));
+        const std::size_t row = index / std::size_t(map->Columns());
+        EXPECT_EQ(GameWorld::player->y, 40.0f * float(row));
         const bool goal = !stagetest::ObjectsOfKind(21).empty() || !stagetest::EnemiesOfKind(40).empty();
         EXPECT_TRUE(goal || !scene.bossFlags.empty()) << "neither a goal, Sorvin nor a boss";
         EXPECT_LE(scene.bossFlags.size(), 1u) << "more than one boss";
