@@ -62,7 +62,7 @@ int RegisterMethodExecution(CScriptLoader& host, const CScriptAny& any, const st
         if (object) object->Release();
         return kAsyncNoObject;
     }
-    asIScriptContext* context = engine->CreateContext();
+    asIScriptContext* context = host.NewContext();
     if (context->Prepare(method) < 0 || context->SetObject(object) < 0) {
         object->Release();
         context->Release();

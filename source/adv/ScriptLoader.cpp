@@ -23,6 +23,7 @@ namespace adv {
 using namespace AngelScript;
 
 CScriptLoader* CScriptLoader::Host = nullptr;
+double CScriptLoader::RunawayLimitSeconds = 5.0;
 
 namespace {
 
@@ -45,6 +46,13 @@ public:
 };
 
 MessageSink messageSink;
+
+// Contexts the engine asks for itself (global initialisers in the build) are watched too.
+asIScriptContext* RequestWatchedContext(asIScriptEngine*, void* host) {
+    return static_cast<CScriptLoader*>(host)->NewContext();
+}
+
+void ReturnWatchedContext(asIScriptEngine*, asIScriptContext* context, void*) { context->Release(); }
 
 // The file by the data lookup, else from the program's script folder; null when neither
 // has it or the name may not be looked up.
@@ -87,6 +95,9 @@ bool CScriptLoader::CreateEngine() {
     if (!engine_) return false;
     // Byte scanner: Shift-JIS text in string literals reaches the script byte for byte.
     engine_->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
+    // Endless recursion ends in a script exception instead of growing without bound.
+    engine_->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+    engine_->SetContextCallbacks(RequestWatchedContext, ReturnWatchedContext, this);
     RegisterScriptAny(engine_);
     RegisterScriptMath(engine_);
     // The string utilities are declared over arrays, so arrays come before them.
@@ -145,7 +156,17 @@ int CScriptLoader::PreprocessIncludes(std::string& text) {
 
 int CScriptLoader::Build() {
     if (!engine_) return asERROR;
-    return engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
+    // The build runs the global initialisers.
+    guard_.Arm(RunawayLimitSeconds);
+    const int result = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
+    if (guard_.Tripped()) TraceEnding("build", nullptr, asEXECUTION_ABORTED);
+    return result;
+}
+
+asIScriptContext* CScriptLoader::NewContext() {
+    asIScriptContext* context = engine_->CreateContext();
+    if (context) context->SetLineCallback(asMETHOD(RunawayGuard, Check), &guard_, asCALL_THISCALL);
+    return context;
 }
 
 void CScriptLoader::Shutdown() {
@@ -153,13 +174,11 @@ void CScriptLoader::Shutdown() {
     asIScriptModule* module = engine_->GetModule("", asGM_ONLY_IF_EXISTS);
     // `exit` is optional; it runs with no host, and is not resumed when it suspends itself.
     if (asIScriptFunction* exitFunction = module ? module->GetFunctionByDecl("void exit()") : nullptr) {
-        asIScriptContext* context = engine_->CreateContext();
+        asIScriptContext* context = NewContext();
         if (context->Prepare(exitFunction) >= 0) {
-            const int result = context->Execute();
+            const int result = Execute(context);
             if (result == asEXECUTION_SUSPENDED) context->Abort();
-            if (result == asEXECUTION_EXCEPTION) {
-                kit::Trace(std::string("exit: ") + context->GetExceptionString() + "\n");
-            }
+            TraceEnding("exit", context, result);
         }
         context->Release();
     }

@@ -4,6 +4,7 @@
 // its "void main()", and its asynchronous executions.
 
 #include "source/adv/AsyncExecution.h"
+#include "source/adv/RunawayGuard.h"
 #include "source/adv/SceneSounds.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ public:
     // The host whose frame is being driven; null outside its main and asynchronous runs
     // (so also while global initialisers run in the build and while `exit` runs).
     static CScriptLoader* Host;
+    // Real seconds a script may run without suspending before it is aborted as a runaway
+    // (tests shorten it).
+    static double RunawayLimitSeconds;
+    // Deepest nesting of script calls; a deeper call raises a script exception.
+    static constexpr int kMaxCallDepth = 4096;
 
     CScriptLoader();
     CScriptLoader(const CScriptLoader&) = delete;
@@ -56,6 +62,9 @@ public:
     // one that releases itself stops at once. An unknown id does nothing.
     void ReleaseAsyncExecution(std::uint32_t id);
 
+    // A context of this host's engine, watched by its runaway guard.
+    AngelScript::asIScriptContext* NewContext();
+
     AngelScript::asIScriptEngine* Engine() const { return engine_; }
     SceneSounds& Sounds() { return sounds_; }
     float TotalTime() const { return totalTime_; }
@@ -67,6 +76,10 @@ private:
     void DropFinishedExecutions();
     // Starts or resumes main; the engine's execution result (0 when there is no main).
     int RunMain();
+    // Starts or resumes a prepared context under a freshly armed runaway guard.
+    int Execute(AngelScript::asIScriptContext* context);
+    // Traces how a run that did not suspend ended, unless it simply finished.
+    void TraceEnding(const char* who, AngelScript::asIScriptContext* context, int result) const;
 
     AngelScript::asIScriptEngine* engine_ = nullptr;
     AngelScript::asIScriptContext* mainContext_ = nullptr;
@@ -79,6 +92,7 @@ private:
     std::int64_t lastCount_ = 0;
     float sleepRemaining_ = 0.0f;
     SceneSounds sounds_;
+    RunawayGuard guard_;
 };
 
 }  // namespace adv

@@ -29,16 +29,23 @@ constexpr int kRightCtrl = 157;
 
 std::int64_t ReadClock() { return std::llround(Kit::GetTime() * kTicksPerSecond); }
 
-// Traces how a run that did not suspend ended, unless it simply finished.
-void TraceEnding(const char* who, asIScriptContext* context, int result) {
+}  // namespace
+
+void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int result) const {
     if (result == asEXECUTION_EXCEPTION && context) {
         kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");
+    } else if (result == asEXECUTION_ABORTED && guard_.Tripped()) {
+        kit::Trace(std::string(who) + ": ran " + std::to_string(guard_.LimitSeconds()) +
+                   " s without suspending; aborted\n");
     } else if (result < 0) {
         kit::Trace(std::string(who) + ": could not run (" + std::to_string(result) + ")\n");
     }
 }
 
-}  // namespace
+int CScriptLoader::Execute(asIScriptContext* context) {
+    guard_.Arm(RunawayLimitSeconds);
+    return context->Execute();
+}
 
 void CScriptLoader::InitTimer() {
     totalTime_ = 0.0f;
@@ -97,11 +104,11 @@ int CScriptLoader::RunMain() {
         asIScriptModule* module = engine_->GetModule("", asGM_ONLY_IF_EXISTS);
         asIScriptFunction* main = module ? module->GetFunctionByDecl("void main()") : nullptr;
         if (!main) return asEXECUTION_FINISHED;
-        mainContext_ = engine_->CreateContext();
+        mainContext_ = NewContext();
         const int prepared = mainContext_->Prepare(main);
         if (prepared < 0) return prepared;
     }
-    return mainContext_->Execute();
+    return Execute(mainContext_);
 }
 
 std::uint32_t CScriptLoader::AddAsyncExecution(std::unique_ptr<AsyncExecution> record) {
@@ -130,10 +137,11 @@ void CScriptLoader::RunAsyncPass() {
         if (record.done) continue;
         int result;
         if (!record.context) {
-            record.context = engine_->CreateContext();
+            record.context = NewContext();
+            guard_.Arm(RunawayLimitSeconds);
             result = ExecuteString(engine_, record.code.c_str(), module, record.context);
         } else {
-            result = record.context->Execute();
+            result = Execute(record.context);
         }
         if (result == asEXECUTION_SUSPENDED) continue;
         // A code string that does not compile ends here rather than failing every frame.

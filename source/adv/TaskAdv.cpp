@@ -50,3 +50,7 @@ bool StartAdv(const char* file) {
 }
 
 bool IsAdvFinished() { return CTaskAdv::Current == nullptr; }
+
+void EndAdv() {
+    if (CTaskAdv::Current && CTaskAdv::Current->GetProcess()) CTaskAdv::Current->GetProcess()->Kill(0);
+}

@@ -37,3 +37,6 @@ private:
 bool StartAdv(const char* file);
 // True once no story scene exists (after the ended task has been deleted).
 bool IsAdvFinished();
+// Ends the live story scene, if any: it runs no further frame, and is deleted at the end of
+// the next pass.
+void EndAdv();

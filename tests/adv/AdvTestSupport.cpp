@@ -63,6 +63,7 @@ void AdvTest::SetUp() {
     MouseNow = {};
     MousePrev = {};
     ResetScriptGlobals();
+    runawayLimit_ = adv::CScriptLoader::RunawayLimitSeconds;
 }
 
 void AdvTest::TearDown() {
@@ -70,6 +71,7 @@ void AdvTest::TearDown() {
     const std::string rest = ::testing::internal::GetCapturedStdout();
     if (HasFailure()) std::fputs((traces_ + rest).c_str(), stderr);
     kit::SetTraceEnabled(false);
+    adv::CScriptLoader::RunawayLimitSeconds = runawayLimit_;
     Kit::End();
     folder_.Leave();
     ResetScriptGlobals();

@@ -55,6 +55,7 @@ protected:
 
     testsupport::ScratchFolder folder_;
     std::filesystem::path root_;
+    double runawayLimit_ = 0.0;
     std::string traces_;
 };
 

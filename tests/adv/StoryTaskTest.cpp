@@ -89,6 +89,16 @@ TEST_F(AdvTest, TheRightButtonEndsTheStoryInItsFirstFrame) {
     EXPECT_EQ(PollUntilFinished("long.as", &starts), (std::vector<bool>{true, true, false}));
 }
 
+TEST_F(AdvTest, ARunawayStoryEndsAndTheGameGoesOn) {
+    adv::CScriptLoader::RunawayLimitSeconds = 0.1;
+    StartKit();
+    WriteScript("spin.as", "void main() { while (true) {} }\n");
+    std::vector<bool> starts;
+    EXPECT_EQ(PollUntilFinished("spin.as", &starts), (std::vector<bool>{true, true, false}));
+    EXPECT_NE(Traces().find("main: ran 0.1"), std::string::npos) << Traces();
+    EXPECT_NE(Traces().find("adv end\n"), std::string::npos);
+}
+
 TEST_F(AdvTest, TheCaptionIsTheBareTitleDuringAndAfterTheStory) {
     StartKit();
     WriteScript("one.as", "void main() {}\n");
