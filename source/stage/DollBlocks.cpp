@@ -1,6 +1,7 @@
 #include "source/stage/DollBlocks.h"
 
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 #include "source/stage/GameWorld.h"
@@ -82,23 +83,41 @@ std::optional<PathEntry> EntryIntoBox(const StageRect& box, float px, float py, 
     return PathEntry{at[best].x, at[best].y, along};
 }
 
+bool IsDollBlock(const CBase_Object& object) {
+    return object.kind == ObjectKind::DollBlockL || object.kind == ObjectKind::DollBlockS;
+}
+
+// Where in the object list the doll block that makes the frame's pass stands. Every doll
+// block updates once a frame, so the pass runs once a frame, in the update of the block found
+// there; should that entry be no doll block (a new stage), the first doll block to update
+// makes the pass and finds the place again.
+std::size_t passMaker = 0;
+
 }  // namespace
 
-void StopDollAtBlocks() {
+void StopDollAtBlocks(const CBase_Object& caller) {
+    const auto& objects = GameWorld::objects;
+    const bool makerKnown = passMaker < objects.size() && IsDollBlock(*objects[passMaker]);
+    if (makerKnown && objects[passMaker].get() != &caller) return;
+
     const float px = View.CursorHistoryX[1], py = View.CursorHistoryY[1];
     const float cx = float(Input.now.x), cy = float(Input.now.y);
     if (px == cx && py == cy) return;
     if (IsTrailSentinel(px) || IsTrailSentinel(py)) return;
-    // The scene leaves the cursor in the trail's newest entry; once a doll block has stopped
-    // the doll this frame the trail holds the stop point instead, and the path is done.
-    if (View.CursorHistoryX[0] != cx || View.CursorHistoryY[0] != cy) return;
 
     // Every doll block on the path, in view or not: the one the doll reaches first stops it,
     // whatever their order in the list, so no wall of doll blocks can be crossed in one swipe.
     std::optional<PathEntry> first;
-    for (const auto& object : GameWorld::objects) {
-        if (object->state <= 0 || (object->kind != ObjectKind::DollBlockL && object->kind != ObjectKind::DollBlockS)) continue;
-        const auto entry = EntryIntoBox(object->ScreenBox(), px, py, cx, cy);
+    bool makerFound = false;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const CBase_Object& object = *objects[i];
+        if (!IsDollBlock(object)) continue;
+        if (!makerFound) {
+            passMaker = i;
+            makerFound = true;
+        }
+        if (object.state <= 0) continue;
+        const auto entry = EntryIntoBox(object.ScreenBox(), px, py, cx, cy);
         if (entry && (!first || entry->along < first->along)) first = entry;
     }
     if (!first) return;

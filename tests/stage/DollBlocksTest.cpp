@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "source/stage/DollBlocks.h"
 #include "source/stage/GameWorld.h"
+#include "source/stage/PlainBlocks.h"
 #include "source/stage/StageInput.h"
 #include "source/stage/View.h"
 #include "tests/stage/support/RecordingCanvas.h"
@@ -178,6 +182,72 @@ TEST_F(DollBlocks, APathFromAnEmptyTrailEntryIsNoMovementOfTheDoll) {
         EXPECT_TRUE(Warps().empty()) << sentinel;
         EXPECT_EQ(View.CursorHistoryX[1], sentinel);
     }
+}
+
+TEST_F(DollBlocks, OnePassStopsTheDollWhereTheNearestBlockAloneWould) {
+    // Seeded layouts of doll blocks of both sizes among plain blocks, some overlapping, under
+    // a moved camera, and paths of every direction (vertical and horizontal ones included,
+    // some starting inside a block): all blocks together stop the doll where the block that
+    // stops it nearest to the path's start would on its own.
+    std::mt19937 random(31);
+    const auto below = [&random](std::uint32_t n) { return float(random() % n); };
+    struct Spec {
+        bool doll, large;
+        float x, y;
+    };
+    const auto build = [&](const std::vector<Spec>& specs) {
+        GameWorld::ClearBodies();
+        for (const Spec& b : specs) {
+            if (!b.doll) Block<CNormalBlock_S>(b.x, b.y);
+            else if (b.large) Block<CTassikBlockB>(b.x, b.y);
+            else Block<CTassikBlockS>(b.x, b.y);
+        }
+    };
+    int contested = 0;  // layouts where more than one block alone would stop the doll
+    for (int layout = 0; layout < 600; ++layout) {
+        View.CameraX = 40.0f * below(4);
+        View.CameraY = 40.0f * below(3);
+        std::vector<Spec> specs(1 + random() % 16);
+        for (Spec& b : specs) b = {random() % 4 != 0, random() % 2 == 0, below(640), below(480)};
+        Point from{below(640), below(480)}, to{below(640), below(480)};
+        if (layout % 5 == 1) to.x = from.x;
+        if (layout % 5 == 2) to.y = from.y;
+
+        // Each doll block alone, nearest first (the earlier in the list on a tie).
+        std::optional<Point> expected;
+        float nearest = 0.0f;
+        int stoppers = 0;
+        for (const Spec& b : specs) {
+            if (!b.doll) continue;
+            build({b});
+            scene.calls.clear();
+            Move(from, to);
+            UpdateAll();
+            const auto warps = Warps();
+            if (warps.empty()) continue;
+            ++stoppers;
+            // The entry point, one pixel on from the stop point.
+            const float ex = warps[0].a + (to.x >= from.x ? 1.0f : -1.0f);
+            const float ey = warps[0].b + (to.y >= from.y ? 1.0f : -1.0f);
+            const float along = from.x == to.x ? std::fabs(ey - from.y) : std::fabs(ex - from.x);
+            if (!expected || along < nearest) {
+                expected = Point{warps[0].a, warps[0].b};
+                nearest = along;
+            }
+        }
+
+        build(specs);
+        scene.calls.clear();
+        Move(from, to);
+        UpdateAll();
+        const auto warps = Warps();
+        ASSERT_EQ(warps.size(), expected ? 1u : 0u) << "layout " << layout;
+        if (!expected) continue;
+        if (stoppers > 1) ++contested;
+        EXPECT_EQ(warps[0].a, expected->x) << "layout " << layout;
+        EXPECT_EQ(warps[0].b, expected->y) << "layout " << layout;
+    }
+    EXPECT_GT(contested, 30) << "enough layouts where the choice matters";
 }
 
 TEST_F(DollBlocks, DollBlocksDrawTheirChipAndKeepTheirMark) {
