@@ -21,9 +21,10 @@ void UpdateClickBlock(CBase_Object& block) {
     if (!block.FreshObjectClick()) return;
     const bool standOff = block.kind == K::StandClickBlockL || block.kind == K::StandClickBlockS;
     if (standOff && block.state == 1) {
-        // Switched off only from on top of it, and not while a spring launch is under way.
+        // Switched off only while she stands on it (she rests a pixel or two above what
+        // carries her, which her standing box reaches), and not during a spring launch.
         const CPlayer& p = *GameWorld::player;
-        if (HitResult::RectOverlap(NeletClearBox(p), block.Rect()) && !p.spring) {
+        if (HitResult::RectOverlap(NeletStandBox(p), block.Rect()) && !p.spring) {
             Play(SoundId::BlockClick);
             block.state = 0;
         }

@@ -162,13 +162,16 @@ TEST_F(BlockTest, AStandingBlockGoesOnFromAnywhereButOffOnlyUnderNeletOutsideASp
         bool spring;
         bool switchesOff;
     };
-    // A 40 x 40 block at (200, 200); Nelet is 40 x 78 and walks 1.5 a frame.
+    // A 40 x 40 block at (200, 200); Nelet is 40 x 78 and walks 1.5 a frame. Standing on a
+    // block she rests one or two pixels above it.
     const Case cases[] = {
-        {"standing on it", 210.0f, 122.0f, false, true},
+        {"standing on it, 2 px above", 210.0f, 120.0f, false, true},
+        {"standing on it, 1 px above", 210.0f, 121.0f, false, true},
+        {"3 px above it", 210.0f, 119.0f, false, false},
         {"touching its left side", 160.0f, 162.0f, false, false},
         {"touching its right side", 240.0f, 162.0f, false, false},
-        {"standing on it during a spring launch", 210.0f, 122.0f, true, false},
-        {"far away", 600.0f, 122.0f, false, false},
+        {"standing on it during a spring launch", 210.0f, 120.0f, true, false},
+        {"far away", 600.0f, 120.0f, false, false},
     };
     for (const Case& c : cases) {
         GameWorld::ClearBodies();

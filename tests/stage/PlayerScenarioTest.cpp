@@ -359,11 +359,9 @@ TEST_F(PlayerScenario, TheCameraRestsExactlyWithHerAt296And200) {
     EXPECT_EQ(View.CameraY, Nelet().y - 200.0f);
 }
 
-TEST_F(PlayerScenario, SheStandsJustAboveABlockOutOfReachOfTheClickBlocksTestOfHer) {
-    // The click blocks of kinds 15 and 16 go off on a click only while the box of her that the
-    // click test uses (from nextY + 1 down to nextY + height, 2 more while falling) meets them.
-    // She stands one or two pixels above what carries her, so that box stops short of a block
-    // under her feet; the box of her that the standing checks use reaches 2 pixels lower.
+TEST_F(PlayerScenario, AClickSwitchesOffTheStandingBlockSheStandsOnAndNoOtherOne) {
+    // She rests a pixel or two above what carries her; the click on the block of kind 16 under
+    // her feet switches it off all the same, while one she is not on stays on.
     struct Case {
         const char* name;
         int startRow;
@@ -371,27 +369,38 @@ TEST_F(PlayerScenario, SheStandsJustAboveABlockOutOfReachOfTheClickBlocksTestOfH
     const Case cases[] = {{"placed on it", 9}, {"landed on it after a fall", 4}};
     for (const Case& c : cases) {
         Play(FlatMap(5).Cell(Layer::Object, 5, 9, 0).Cell(Layer::Object, 5, c.startRow, 11).Legend('c', 16).Draw(
-            Layer::Block, {"", "", "", "", "", "", "", "", "", "", "", "####ccc#########"}));
+            Layer::Block, {"", "", "", "", "", "", "", "", "", "", "", "####ccc#####c###"}));
         const std::vector<CBase_Object*> blocks = stagetest::ObjectsOfKind(ObjectKind::StandClickBlockS);
-        ASSERT_EQ(blocks.size(), 3u);
+        ASSERT_EQ(blocks.size(), 4u);
         for (CBase_Object* block : blocks) block->state = 1;  // switched on
+        scene.calls.clear();
         stepper.RunUntil([&] { return Nelet().moveState == 0 && Nelet().landed; }, 200);
         stepper.Step();
         const CPlayer& p = Nelet();
         ASSERT_EQ(p.landed, 1) << c.name;
-        const CBase_Object& under = *blocks[1];
-        const float gap = under.y - (p.nextY + float(p.height));
-        EXPECT_GE(gap, 1.0f) << c.name;
-        EXPECT_LE(gap, 2.0f) << c.name;
-
-        const HitRect blockBox{int(under.x), int(under.y), int(under.x) + under.width, int(under.y) + under.height};
-        const auto herBox = [&](float below) {
-            return HitRect{HitCoord(p.nextX + p.walkSpeed), HitCoord(p.nextY + 1.0f),
-                           HitCoord(p.nextX + float(p.width) - p.walkSpeed), HitCoord(p.nextY + float(p.height) + below)};
+        const auto clickOn = [&](const CBase_Object& block) {
+            const MouseFrame at{int(block.x - View.CameraX) + 20, int(block.y - View.CameraY) + 20, true};
+            stepper.Step({at.x, at.y, false});
+            stepper.Step(at);
+            stepper.Step({at.x, at.y, false});
         };
-        EXPECT_EQ(p.vy, 0.0f) << c.name;
-        EXPECT_FALSE(HitResult::RectOverlap(herBox(0.0f), blockBox)) << c.name << ": the click test's box";
-        EXPECT_TRUE(HitResult::RectOverlap(herBox(2.0f), blockBox)) << c.name << ": the standing box";
+
+        CBase_Object& far = *blocks[3];
+        clickOn(far);
+        EXPECT_EQ(far.state, 1) << c.name << ": a block she is not on";
+        EXPECT_EQ(SoundCount(SoundId::BlockClick), 0) << c.name;
+
+        CBase_Object* under = nullptr;
+        for (CBase_Object* block : blocks) {
+            if (block->x <= p.x + 20.0f && p.x + 20.0f < block->x + 40.0f) under = block;
+        }
+        ASSERT_NE(under, nullptr) << c.name;
+        const float gap = under->y - (p.y + float(p.height));
+        EXPECT_GE(gap, 1.0f) << c.name << ": she rests above it";
+        EXPECT_LE(gap, 2.0f) << c.name;
+        clickOn(*under);
+        EXPECT_EQ(under->state, 0) << c.name << ": the block under her";
+        EXPECT_EQ(SoundCount(SoundId::BlockClick), 1) << c.name;
     }
 }
 
