@@ -200,6 +200,10 @@ void CTaskTitle::HandleMenu() {
             state = SlotScreen;
             slotFrames = 0;
             slotMode = ChooseSlot;
+            // A fade-in still under way ends here: the slot screen draws its curtain from the
+            // same flag and counter.
+            fadeFlag = 0;
+            counter = 0;
             break;
         case LessonItem:
             PlayDecideSound();

@@ -254,6 +254,24 @@ TEST_F(TitleScene, SlotScreenHoversSoundOnEveryNewItemAndButton) {
     EXPECT_EQ(sounding(), 1);
     title.MoveTo(300, 300).Step();  // cancel
     EXPECT_EQ(sounding(), 2);
+
+TEST_F(TitleScene, StartDuringTheMenusFadeInOpensTheSlotScreenWithoutACurtain) {
+    ShellStepper title = ShellStepper::Title();
+    title.Click(600, 20).Step(3);  // the opening skipped; the menu is fading in
+    ASSERT_EQ(Title().fadeFlag, 1);
+    title.Click(80, 150).Step();
+    EXPECT_EQ(Title().state, CTaskTitle::SlotScreen);
+    title.Step(11);
+    EXPECT_TRUE(title.Drew("Title", 400, 240)) << "the slot screen shows";
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_TRUE(title.Draws("black").empty()) << "frame " << frame;
+        title.Step();
+    }
+    // Choosing a slot still lowers its curtain from the top.
+    title.Click(150, 150).Step(3);
+    EXPECT_EQ(Title().state, CTaskTitle::StartingSlot);
+    ASSERT_EQ(title.Draws("black").size(), 1u);
+    EXPECT_EQ(title.Draws("black")[0].dst.h, 40.0f);
 }
 
 TEST_F(TitleScene, ConfirmingEmptiesTheSlotButKeepsRecordsAndHighestProgress) {
