@@ -3,6 +3,7 @@
 #include "kit/KeyCodes.h"
 #include "kit/Kit.h"
 #include "kit/KitInput.h"
+#include "source/adv/TaskAdv.h"
 #include "source/schedule/qv/_qv_interface.h"
 #include "source/schedule/sys/_sys_interface.h"
 #include "source/schedule/zq/_zq_interface.h"
@@ -80,6 +81,8 @@ std::int32_t SceneLoop() {
                 ReturnToDebugMenu = 0;
                 NextScene = SceneTitle;
             }
+            // A story started from the menu's run list belongs to the menu scene.
+            if (NextScene != SceneDebugMenu) EndAdv();
         } else if (const std::int32_t first = SceneFirstCode(NextScene)) {
             RunScene(daemon, first);
         }

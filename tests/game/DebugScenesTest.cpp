@@ -16,6 +16,7 @@
 #include "kit/Trace.h"
 #include "kit/render/DrawLog.h"
 #include "kit/render/Picture.h"
+#include "source/adv/TaskAdv.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/MasterVolume.h"
 #include "source/schedule/SceneLoop.h"
@@ -23,6 +24,7 @@
 #include "source/task/DebugEntries.h"
 #include "source/task/PlaceholderScenes.h"
 #include "zql/debug/Menu.h"
+#include "zql/debug/MenuInput.h"
 #include "tools/image/LfdWriter.h"
 #include "tools/image/TgaWriter.h"
 #include "zql/schedule/Process.h"
@@ -210,6 +212,56 @@ TEST_F(DebugMenuScene, KeysWalkTheMenuOnScreenAndACommandRunsItsScene) {
     EXPECT_EQ(FillOfColour(inside, kCursor)->dst.y, 58 + 3);
 
     EXPECT_EQ(log, (std::vector<std::string>{"title, returning 1"}));
+}
+
+// Records, in each of its updates, whether a story scene still exists; quits after a few.
+class StoryWatchingScene final : public zql::schedule::CFunction {
+public:
+    explicit StoryWatchingScene(std::vector<bool>& storyLive) : storyLive_(storyLive) {}
+    void Update(std::uint32_t phaseBit) override {
+        if (phaseBit != PhaseScene) return;
+        storyLive_.push_back(!IsAdvFinished());
+        if (storyLive_.size() < 5) return;
+        NextScene = SceneQuit;
+        GetProcess()->Kill(1);
+    }
+
+private:
+    std::vector<bool>& storyLive_;
+};
+
+TEST(DebugMenuScene, AStoryStartedFromTheMenuEndsWhenTheMenuSceneIsLeft) {
+    const fs::path previous = fs::current_path();
+    const fs::path root = fs::path(::testing::TempDir()) / "debug-menu-story";
+    fs::remove_all(root);
+    WriteGlyphFont(root);
+    fs::create_directories(root / "data" / "script");
+    std::ofstream(root / "data" / "script" / "forever.as") << "void main() { while (true) suspend(); }\n";
+    fs::current_path(root);
+    zql::debug::CMenuSystem::GetRoot().DeleteAll();
+    // The menu's buttons all up, whatever ran before: no command fires in this run.
+    zql::debug::FeedMenuButtons({}, 0.0f);
+    zql::debug::FeedMenuButtons({}, 0.0f);
+    FirstScene = SceneDebugMenu;
+    DebugMenuRegistered = true;
+    std::vector<bool> storyLive;
+    SetSceneTask(SceneTitle, [&storyLive] { return std::make_unique<StoryWatchingScene>(storyLive); });
+    std::map<int, bool> liveInMenu;
+    // The run list's entry is entered in frame 5 (as its Enter would); Z is held from frame
+    // 20 on: back to the title.
+    RunHeadless("20 keydown 0x2C\n", [&](int frame) {
+        if (frame == 5) StartAdvFromList("forever.as");
+        if (NextScene == SceneDebugMenu) liveInMenu[frame] = !IsAdvFinished();
+    });
+    EXPECT_TRUE(liveInMenu[15]) << "the story runs over the menu";
+    EXPECT_EQ(storyLive, std::vector<bool>(5, false)) << "and not over the title";
+    EXPECT_EQ(CTaskAdv::Current, nullptr);
+
+    FirstScene = SceneTitle;
+    DebugMenuRegistered = false;
+    SetSceneTask(SceneTitle, nullptr);
+    zql::debug::CMenuSystem::GetRoot().DeleteAll();
+    fs::current_path(previous);
 }
 
 }  // namespace
