@@ -77,6 +77,54 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
 
+// A 60 x 60 map whose top 40 rows are 2400 small doll blocks, with Nelet walking to and fro
+// on a floor far below them: every frame the moving cursor's path is tested against every
+// doll block, none of which stops it.
+std::string WriteDollBlockMap() {
+    constexpr int kSide = 60;
+    std::vector<std::string> blocks(kSide, std::string(kSide, '.'));
+    std::vector<std::string> objects(kSide, std::string(kSide, '.'));
+    for (int row = 0; row < 40; ++row) blocks[std::size_t(row)] = std::string(kSide, 'd');
+    blocks[kSide - 2] = std::string(kSide, '#');
+    blocks[kSide - 3][0] = blocks[kSide - 3][kSide - 1] = '#';
+    blocks[kSide - 4][0] = blocks[kSide - 4][kSide - 1] = '#';
+    objects[kSide - 4][5] = 'N';
+    MapBuilder(kSide, kSide)
+        .Legend('#', 2)
+        .Legend('d', 102)
+        .Legend('N', 11)
+        .Draw(Layer::Block, blocks)
+        .Draw(Layer::Object, objects)
+        .TimeLimit(0)
+        .Write("data/mainmap/dolls.bin");
+    return "data/mainmap/dolls.bin";
+}
+
+void BM_PlayFrameDollBlocks(benchmark::State& state) {
+    const auto previous = std::filesystem::current_path();
+    const auto dir = std::filesystem::temp_directory_path() / "sornel_stage_bench_dolls";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    scenetest::StageAssets::WriteFullSize(false);
+    {
+        scenetest::SceneStepper stage(WriteDollBlockMap());
+        stage.MoveTo(320, 200).SkipIntro();
+        int frame = 0;
+        for (auto _ : state) {
+            stage.MoveTo(200 + (frame % 200), 150 + (frame % 90));
+            stage.Step();
+            ++frame;
+        }
+        state.counters["share_of_60fps_frame"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayFrameDollBlocks)->Unit(benchmark::kMicrosecond);
+
 // The largest story map of the sample data set, played from a copy of the set's data; a try
 // that ends starts again, outside the timing.
 void BM_PlayFrameSampleMap(benchmark::State& state) {
