@@ -55,7 +55,6 @@ TEST_F(AdvTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
 
 TEST_F(AdvTest, ALoopingGlobalInitialiserIsAbortedAndTheBuildReportsIt) {
     adv::CScriptLoader::RunawayLimitSeconds = kShortLimit;
-    Notes().clear();
     StartKit();
     WriteScript("test.as", "int Spin() { while (true) {} return 1; }\nint spun = Spin();\nvoid main() { note('main'); }\n");
     auto host = MakeHost();
@@ -70,7 +69,6 @@ TEST_F(AdvTest, ALoopingGlobalInitialiserIsAbortedAndTheBuildReportsIt) {
 TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) {
     // The clock must not be what stops the recursion here.
     adv::CScriptLoader::RunawayLimitSeconds = 600.0;
-    Notes().clear();
     StartKit();
     auto host = LoadHost(R"AS(
         int Depth(int n) { return n == 0 ? 0 : 1 + Depth(n - 1); }
