@@ -33,7 +33,7 @@ void main()
     LoadSE("SNS019.ogg", 1);
 
     Curtain curtain;
-    sprite@ sky = Backdrop("yoruBG");
+    sprite@ sky = Backdrop("yoruBG.lag", "BG");
 
     sprite doll("tassik.lag", "tassik");
     doll.SetSrc(rect(0, 0, 40, 40));

@@ -77,7 +77,7 @@ void main()
     PlayBGM();
 
     Curtain curtain;
-    sprite@ sky = Backdrop("yoruBG");
+    sprite@ sky = Backdrop("yoruBG.lag", "BG");
     font face;
     face.size = 22;
     Roll roll(face);

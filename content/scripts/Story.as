@@ -158,9 +158,9 @@ void SpinStar()
 }
 
 // The world's backdrop, the 640 x 480 view at the start of its background picture.
-sprite@ Backdrop(const string &in name)
+sprite@ Backdrop(const string &in file, const string &in entry)
 {
-    sprite back(name + ".lag", name);
+    sprite back(file, entry);
     back.SetSrc(rect(0, 0, 640, 480));
     back.SetDst(rect(0, 0, 0, 0));
     back.dst_z = 40000.0f;
@@ -168,9 +168,11 @@ sprite@ Backdrop(const string &in name)
     return back;
 }
 
-// A boss introduction: Nelet before the boss of the world, who bobs as it waits.
-void BossScene(int world, const string &in place, const string &in backdrop, const string &in bossSheet,
-               const rect &in bossCell, const string &in first, const string &in second)
+// A boss introduction: Nelet before the boss of the world, who bobs as it waits. The boss is
+// one whole frame of its sheet, shown at twice its size above the text box.
+void BossScene(int world, const string &in place, const string &in backFile, const string &in backEntry,
+               const string &in bossFile, const string &in bossEntry, const rect &in bossCell,
+               const string &in first, const string &in second)
 {
     SetCaptionName("World " + world + ": " + place);
     LoadBGM(world == 8 ? "SNBB02.ogg" : "SNBB01.ogg");
@@ -179,7 +181,7 @@ void BossScene(int world, const string &in place, const string &in backdrop, con
     LoadSE("SNS013.ogg", 1);
 
     Curtain curtain;
-    sprite@ back = Backdrop(backdrop);
+    sprite@ back = Backdrop(backFile, backEntry);
     sprite nelet("nelet.lag", "nelet");
     nelet.SetSrc(rect(0, 0, 60, 80));
     nelet.SetDst(rect(100, 250, 90, 120));
@@ -190,9 +192,9 @@ void BossScene(int world, const string &in place, const string &in backdrop, con
     shadow.dst_z = 32700.0f;
     shadow.color = 0x60000000;
 
-    sprite boss(bossSheet + ".lag", bossSheet);
+    sprite boss(bossFile, bossEntry);
     boss.SetSrc(bossCell);
-    boss.SetDst(rect(400, 150, 0, 0));
+    boss.SetDst(rect(480 - bossCell.w, 340 - 2 * bossCell.h, 2 * bossCell.w, 2 * bossCell.h));
     boss.dst_z = 32000.0f;
     boss.RequestDraw();
     Bobber bob(boss, 12.0f);
@@ -211,8 +213,8 @@ void BossScene(int world, const string &in place, const string &in backdrop, con
 }
 
 // A world clear: Nelet and Sorvin together under the spinning doll.
-void ClearScene(int world, const string &in place, const string &in backdrop, const string &in first,
-                const string &in second)
+void ClearScene(int world, const string &in place, const string &in backFile, const string &in backEntry,
+                const string &in first, const string &in second)
 {
     SetCaptionName("World " + world + ": " + place + " - Clear");
     LoadBGM("SNBW0" + (1 + (world - 1) % 4) + ".ogg");
@@ -221,7 +223,7 @@ void ClearScene(int world, const string &in place, const string &in backdrop, co
     LoadSE("SNS014.ogg", 3);
 
     Curtain curtain;
-    sprite@ back = Backdrop(backdrop);
+    sprite@ back = Backdrop(backFile, backEntry);
     sprite nelet("nelet.lag", "nelet");
     nelet.SetSrc(rect(0, 400, 60, 80));
     nelet.SetDst(rect(220, 260, 90, 120));

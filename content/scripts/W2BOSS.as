@@ -3,7 +3,8 @@
 
 void main()
 {
-    BossScene(2, "In Front of the Ravelholm", "ravelholm", "istrel", rect(0, 0, 128, 128),
+    BossScene(2, "In Front of the Ravelholm", "ravelholm.lag", "ravelholm", "istrel.lag", "istrel",
+              rect(20, 0, 40, 80),
               "Istrel waits at the gate, her clocks ticking.",
               "\"Time will not stop me,\" says Nelet.");
 }

@@ -3,7 +3,8 @@
 
 void main()
 {
-    BossScene(3, "Ombrisk", "ombrisk", "yarrset", rect(0, 0, 128, 128),
+    BossScene(3, "Ombrisk", "ombrisk.lag", "ombrisk", "yarrset.lag", "yarrset",
+              rect(80, 0, 80, 80),
               "Yarrik crouches on the highest crag.",
               "Loose stones tumble as Nelet climbs towards him.");
 }

@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(3, "Ombrisk", "ombrisk",
+    ClearScene(3, "Ombrisk", "ombrisk.lag", "ombrisk",
                "The crags are still, and the wind has changed.",
                "Far below, the marsh of Tessmire glitters.");
 }

@@ -3,7 +3,8 @@
 
 void main()
 {
-    BossScene(4, "Tessmire", "kawa", "nuroset", rect(0, 0, 128, 128),
+    BossScene(4, "Tessmire", "kawa.lag", "kawa", "nuroset.lag", "nuroset",
+              rect(0, 0, 80, 80),
               "Brisqa stirs the poison mists of Tessmire.",
               "Nelet flips the last switch and steps forward.");
 }

@@ -3,7 +3,8 @@
 
 void main()
 {
-    BossScene(5, "Wendmoor", "wendle", "skivset", rect(0, 0, 256, 256),
+    BossScene(5, "Wendmoor", "wendle.lag", "wendle", "skivset.lag", "skivset",
+              rect(0, 80, 80, 80),
               "Teskel rides the storm above the moor.",
               "Springs and needles stand between them.");
 }

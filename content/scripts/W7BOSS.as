@@ -3,7 +3,8 @@
 
 void main()
 {
-    BossScene(7, "Varnhold Shrine", "jinja", "fennilset", rect(0, 0, 128, 128),
+    BossScene(7, "Varnhold Shrine", "jinja.lag", "jinja", "fennilset.lag", "fennilset",
+              rect(0, 0, 80, 80),
               "Fennil guards the shrine with her fairies.",
               "\"Sorvin is inside. Let me pass.\"");
 }

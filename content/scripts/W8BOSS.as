@@ -3,7 +3,8 @@
 
 void main()
 {
-    BossScene(8, "The Final Battle", "finalboss", "gorvyset", rect(0, 0, 128, 128),
+    BossScene(8, "The Final Battle", "finalboss.lag", "finalboss", "gorvyset.lag", "gorvyset",
+              rect(240, 0, 80, 80),
               "Gorvy is back, stronger than ever.",
               "Sorvin calls out from behind the throne.");
 }

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/FileStream.h"
@@ -329,9 +331,9 @@ std::set<std::uint16_t> CharactersOf(std::string_view text) {
 
 std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
 
-// The texts of a script's string literals, "..." and """...""" (comments skipped).
-std::string ScriptLiterals(std::string_view script) {
-    std::string texts;
+// A script's string literals, "..." and """...""", in order (comments skipped).
+std::vector<std::string> ScriptLiteralList(std::string_view script) {
+    std::vector<std::string> texts;
     for (std::size_t i = 0; i < script.size();) {
         std::uint16_t code = 0;
         const std::size_t length = std::size_t(SjisNextChar(script.substr(i), &code));
@@ -339,18 +341,36 @@ std::string ScriptLiterals(std::string_view script) {
             i = script.find('\n', i);
         } else if (script.substr(i).starts_with("\"\"\"")) {
             const std::size_t end = script.find("\"\"\"", i + 3);
-            texts.append(script.substr(i + 3, end - (i + 3)));
+            texts.emplace_back(script.substr(i + 3, end - (i + 3)));
             i = end == std::string_view::npos ? end : end + 3;
         } else if (code == '"') {
             std::size_t end = i + 1;
             while (end < script.size() && script[end] != '"') end += script[end] == '\\' ? 2 : std::size_t(SjisNextChar(script.substr(end), &code));
-            texts.append(script.substr(i + 1, std::min(end, script.size()) - (i + 1)));
+            texts.emplace_back(script.substr(i + 1, std::min(end, script.size()) - (i + 1)));
             i = end + 1;
         } else {
             i += length;
         }
     }
     return texts;
+}
+
+// The texts of a script's string literals, one after another.
+std::string ScriptLiterals(std::string_view script) {
+    std::string texts;
+    for (const std::string& text : ScriptLiteralList(script)) texts += text;
+    return texts;
+}
+
+// The story scripts of the data set, as the game reads them (Shift-JIS, unpacked).
+std::vector<std::pair<std::string, std::string>> StoryScripts(const fs::path& root) {
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const std::string& file : FilesBelow(root / "data/script")) {
+        std::vector<std::uint8_t> bytes;
+        if (LoadFile(file, &bytes)) scripts.emplace_back(file, std::string(bytes.begin(), bytes.end()));
+        else ADD_FAILURE() << file << " does not load";
+    }
+    return scripts;
 }
 
 // Each character has a glyph whose cell lies on a loaded sheet and shows something there.
@@ -384,10 +404,8 @@ TEST_F(DataSet, FontsCoverEveryTextTheScenesAndSampleTextsDraw) {
     for (const char* folder : {"data/mainmap", "data/bossmap", "editmap"})
         for (const std::string& file : FilesBelow(root / folder))
             if (const auto trailer = mapfile::ReadMapTrailer((root / folder / file).string())) texts.merge(CharactersOf(trailer->text));
-    for (const std::string& file : FilesBelow(root / "data/script")) {
-        std::vector<std::uint8_t> script;
-        ASSERT_TRUE(LoadFile(file, &script)) << file;
-        texts.merge(CharactersOf(ScriptLiterals(std::string_view(reinterpret_cast<const char*>(script.data()), script.size()))));
+    for (const auto& [file, script] : StoryScripts(root)) {
+        texts.merge(CharactersOf(ScriptLiterals(script)));
     }
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](std::uint16_t c) { return c > 0xFF; }))
         << "the sample texts hold no Shift-JIS character at all";
@@ -418,6 +436,32 @@ TEST_F(DataSet, EveryStoryScriptLoadsAsShiftJisWithAMain) {
         EXPECT_NE(text.find("void main()"), std::string::npos) << name;
     }
     EXPECT_GE(packed, 1) << "no script exercises the LZSS container";
+}
+
+// The scripts name each picture by its file and entry, as two literals one after the other
+// ("yoruBG.lag", "BG"); every such pair is an entry of a sheet of the data set. A wrong entry
+// would only show as a message of the file layer and a scene without that picture.
+TEST_F(DataSet, EveryPictureAStoryScriptAsksForIsAnEntryOfItsFile) {
+    std::set<std::pair<std::string, std::string>> pictures;
+    for (const auto& [file, script] : StoryScripts(root)) {
+        const std::vector<std::string> literals = ScriptLiteralList(script);
+        for (std::size_t i = 0; i < literals.size(); ++i) {
+            const std::string& text = literals[i];
+            if (text.size() < 4 || !std::equal(text.end() - 4, text.end(), ".lag", [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) == b;
+                }))
+                continue;
+            ASSERT_LT(i + 1, literals.size()) << file << ": no entry after " << text;
+            pictures.emplace(text, literals[i + 1]);
+        }
+    }
+    // The backdrops, the characters, the bosses and the curtain at least.
+    EXPECT_GE(pictures.size(), 20u);
+    for (const auto& [file, entry] : pictures) {
+        CTexture* texture = CTexture::CreateFromLAG(file.c_str(), entry.c_str(), 0);
+        EXPECT_NE(texture, nullptr) << file << " has no entry \"" << entry << "\"";
+        if (texture) CTexture::Release(texture);
+    }
 }
 
 // Each story script builds in the game's own script host, includes and packed file included.

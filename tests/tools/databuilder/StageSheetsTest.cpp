@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,31 @@ TEST(StageSheets, NoTwoRectanglesOfASheetLookTheSame) {
             const auto [it, fresh] = seen.emplace(pixels, r.label);
             EXPECT_TRUE(fresh) << s.entry << ": " << r.label << " looks like " << it->second;
         }
+    }
+}
+
+// Each boss introduction shows one whole frame of its boss: the cell it names after the
+// boss's sheet is a rectangle of that sheet, so it never cuts across two frames.
+TEST(StageSheets, EachBossIntroductionShowsOneWholeFrameOfItsBoss) {
+    const char* source = std::getenv("SORNEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::regex cell("\"(\\w+)\\.lag\", \"(\\w+)\",\\s*rect\\((\\d+), (\\d+), (\\d+), (\\d+)\\)");
+    const char* const kBosses[] = {"kovvi", "istrel", "yarrset", "nuroset", "skivset", "gorvyset", "fennilset", "gorvyset"};
+    for (int world = 1; world <= 8; ++world) {
+        const std::filesystem::path path =
+            std::filesystem::path(source) / "content/scripts" / ("W" + std::to_string(world) + "BOSS.as");
+        std::ifstream in(path, std::ios::binary);
+        const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(script, m, cell)) << path << " names no boss cell";
+        EXPECT_EQ(m[1].str(), m[2].str()) << path;
+        EXPECT_EQ(m[2].str(), kBosses[world - 1]) << path;
+        const SheetArt* sheet = Find(m[2].str());
+        ASSERT_NE(sheet, nullptr) << path;
+        const int x = std::stoi(m[3]), y = std::stoi(m[4]), w = std::stoi(m[5]), h = std::stoi(m[6]);
+        EXPECT_TRUE(std::any_of(sheet->rects.begin(), sheet->rects.end(), [&](const SheetRect& r) {
+            return r.x == x && r.y == y && r.w == w && r.h == h;
+        })) << path << ": (" << x << "," << y << "," << w << "," << h << ") is not a frame of " << sheet->entry;
     }
 }
 
