@@ -134,7 +134,7 @@ kit::Picture PaintSheet(const std::vector<std::vector<Place>>& rows, int size) {
             if (found != nullptr && rect != nullptr) {
                 PastePicture(c, found->picture, *rect, x, y, size, place.mirrored);
             } else {
-                stage::PaintChip(c, x, y, size, size, stage::Rgb(150, 150, 160), "");
+                stage::PaintChip(c, x, y, size, size, stage::Rgb(150, 150, 160));
             }
             const int tagHeight = size / 4;
             c.Fill(x + 1, y + 1, size * 3 / 4, tagHeight, stage::Rgb(250, 250, 245));

@@ -14,22 +14,15 @@ SheetArt SheetPainter::Finish(std::string file, std::string entry, bool packed) 
     return {std::move(file), std::move(entry), canvas_.TakePicture(), std::move(rects_), packed};
 }
 
-void PaintTag(Canvas& c, int x, int y, int w, int h, std::string_view label, std::uint32_t ink) {
-    const int size = std::clamp(h / 6, 7, 14);
-    const int inset = std::max(2, w / 16);
-    c.Label(x + inset, y + h - inset - size, w - 2 * inset, size, label, ink, size);
-}
-
-void PaintChip(Canvas& c, int x, int y, int w, int h, std::uint32_t fill, std::string_view label) {
+void PaintChip(Canvas& c, int x, int y, int w, int h, std::uint32_t fill) {
     const int t = std::max(1, w / 20);
     c.Fill(x, y, w, h, fill);
     c.Fill(x + t, y + t, w - 2 * t, t, Lighten(fill));
     c.Fill(x + t, y + h - 2 * t, w - 2 * t, t, Darken(fill));
     c.Frame(x, y, w, h, kInk, t);
-    PaintTag(c, x, y, w, h, label);
 }
 
-void PaintGhostChip(Canvas& c, int x, int y, int w, int h, std::uint32_t colour, std::string_view label) {
+void PaintGhostChip(Canvas& c, int x, int y, int w, int h, std::uint32_t colour) {
     const int t = std::max(2, w / 20);
     c.Fill(x + t, y + t, w - 2 * t, h - 2 * t, WithAlpha(colour, 56));
     // Dashes along the edge: six pixels drawn, four left out.
@@ -41,7 +34,6 @@ void PaintGhostChip(Canvas& c, int x, int y, int w, int h, std::uint32_t colour,
         c.Fill(x, y + j, t, std::min(6, h - j), colour);
         c.Fill(x + w - t, y + j, t, std::min(6, h - j), colour);
     }
-    PaintTag(c, x, y, w, h, label, Darken(colour));
 }
 
 void PaintFigure(Canvas& c, int x, int y, int w, int h, const FigureLook& look, const Pose& pose) {

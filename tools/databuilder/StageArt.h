@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tools/databuilder/Canvas.h"
@@ -54,12 +53,12 @@ private:
     std::vector<SheetRect> rects_;
 };
 
-// A solid chip: filled, outlined, with a light top edge and a small label in its corner.
-void PaintChip(Canvas& c, int x, int y, int w, int h, std::uint32_t fill, std::string_view label);
-// A chip that is switched off: a dashed outline in its colour, with the label.
-void PaintGhostChip(Canvas& c, int x, int y, int w, int h, std::uint32_t colour, std::string_view label);
-// A small label in the bottom-right corner of a cell.
-void PaintTag(Canvas& c, int x, int y, int w, int h, std::string_view label, std::uint32_t ink = kInk);
+// The game's sheets carry no text: kinds differ by colour, outline and the marks drawn on them
+// (the contact sheet and the editor's palettes add their own labels).
+// A solid chip: filled, outlined, with a light top edge and a dark bottom edge.
+void PaintChip(Canvas& c, int x, int y, int w, int h, std::uint32_t fill);
+// A chip that is switched off: a dashed outline in its colour over a faint fill.
+void PaintGhostChip(Canvas& c, int x, int y, int w, int h, std::uint32_t colour);
 
 // The colours of a figure.
 struct FigureLook {

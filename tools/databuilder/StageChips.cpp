@@ -28,15 +28,48 @@ constexpr std::uint32_t kCrumble = Rgb(205, 175, 120);
 constexpr std::uint32_t kDoll = Rgb(245, 150, 200);
 
 // A timed chip: the bar shows how much of its time is left (3, 2, 1 thirds; 0 when off).
-void TimedChip(Canvas& c, int x, int y, int s, int thirds, const std::string& label) {
+void TimedChip(Canvas& c, int x, int y, int s, int thirds) {
     if (thirds == 0) {
-        PaintGhostChip(c, x, y, s, s, Darken(kTimed), label);
+        PaintGhostChip(c, x, y, s, s, Darken(kTimed));
         return;
     }
-    PaintChip(c, x, y, s, s, kTimed, label);
+    PaintChip(c, x, y, s, s, kTimed);
     const int bar = (s - s / 4) * thirds / 3;
     c.Fill(x + s / 8, y + s / 4, bar, s / 6, Rgb(60, 60, 200));
     c.Frame(x + s / 8, y + s / 4, s - s / 4, s / 6, kInk);
+}
+
+// The round push button of a click block: raised when the block is there, a ring when not.
+void PushButton(Canvas& c, int x, int y, int s, bool on) {
+    const int d = s / 2, edge = std::max(2, s / 20);
+    if (on) {
+        c.Ellipse(x + s / 4, y + s / 4, d, d, Lighten(kClick), kInk, edge);
+        c.Ellipse(x + s * 3 / 8, y + s * 5 / 16, d / 2, d / 3, kWhite);
+    } else {
+        c.Ellipse(x + s / 4, y + s / 4, d, d, 0, Darken(kClick), edge);
+    }
+}
+
+// The diamond of a click block that Nelet can stand on: solid when there, an outline when not.
+void StandDiamond(Canvas& c, int x, int y, int s, bool on) {
+    const std::array<Point, 4> diamond = {{{x + s / 2, y + s / 5}, {x + s * 4 / 5, y + s / 2}, {x + s / 2, y + s * 4 / 5},
+                                           {x + s / 5, y + s / 2}}};
+    c.Polygon(diamond, on ? Lighten(kClickStand) : 0, on ? kInk : Darken(kClickStand), std::max(2, s / 20));
+}
+
+// Four rivets in the corners of a switch block, so it reads as the switch's own block.
+void Rivets(Canvas& c, int x, int y, int s, std::uint32_t colour) {
+    const int r = std::max(3, s / 8), in = s / 6;
+    for (int k = 0; k < 4; ++k)
+        c.Ellipse(x + (k % 2 ? s - in - r : in), y + (k / 2 ? s - in - r : in), r, r, colour);
+}
+
+// The doll's head and body, as the doll blocks show it.
+void DollMark(Canvas& c, int x, int y, int s) {
+    const int edge = std::max(1, s / 40);
+    c.Ellipse(x + s * 7 / 20, y + s / 5, s * 3 / 10, s * 3 / 10, kWhite, kInk, edge);
+    c.Fill(x + s * 3 / 8, y + s / 2 + s / 40, s / 4, s / 5, kWhite);
+    c.Frame(x + s * 3 / 8, y + s / 2 + s / 40, s / 4, s / 5, kInk, edge);
 }
 
 void BrickLines(Canvas& c, int x, int y, int s) {
@@ -124,18 +157,17 @@ void Spring(Canvas& c, int x, int y, int s, int squeeze) {
     c.Frame(x + s / 8, coilBottom, s * 3 / 4, s / 8, kInk);
 }
 
-// An elevator platform: its arrows climb with the frame.
+// An elevator platform: its arrows climb with the frame, one arrow spacing over the ten frames.
 void Elevator(Canvas& c, int x, int y, int s, int frame) {
     c.Fill(x + 2, y + 2, s - 4, s - 4, Rgb(170, 180, 195));
     c.Frame(x + 2, y + 2, s - 4, s - 4, kInk, 2);
-    const int shift = frame * 4 % 16;
+    const int shift = frame * 16 / 10;
     for (int k = -1; k < 3; ++k) {
         const int ay = y + s - 8 - k * 16 - shift;
         if (ay < y + 6 || ay > y + s - 10) continue;
         const std::array<Point, 3> arrow = {{{x + s / 2, ay - 4}, {x + s / 2 + 8, ay + 4}, {x + s / 2 - 8, ay + 4}}};
         c.Polygon(arrow, Rgb(40, 120, 220), kInk, 1);
     }
-    c.Label(x + 4, y + 4, 14, 8, std::to_string(frame), kInk, 7);
 }
 
 void Waves(Canvas& c, int x, int y, int w, int h, int phase) {
@@ -189,24 +221,24 @@ SheetArt MapChipLArt() {
     SheetPainter sheet(512, 1024);
     Canvas& c = sheet.Paint();
     for (int chip = 0; chip < 6; ++chip) {
-        PaintChip(c, chip * s, 0, s, s, kGround[std::size_t(chip)], "B" + std::to_string(chip));
+        PaintChip(c, chip * s, 0, s, s, kGround[std::size_t(chip)]);
         sheet.Rect(chip * s, 0, s, s, "block " + std::to_string(chip));
     }
-    PaintGhostChip(c, 0, 80, s, s, kClick, "11 off");
-    PaintChip(c, 80, 80, s, s, kClick, "11 on");
-    PaintChip(c, 160, 80, s, s, kBrick, "break");
+    PaintGhostChip(c, 0, 80, s, s, kClick);
+    PushButton(c, 0, 80, s, false);
+    PaintChip(c, 80, 80, s, s, kClick);
+    PushButton(c, 80, 80, s, true);
+    PaintChip(c, 160, 80, s, s, kBrick);
     BrickLines(c, 160, 80, s);
-    PaintChip(c, 240, 80, s, s, kCrumble, "crumble");
+    PaintChip(c, 240, 80, s, s, kCrumble);
     Cracks(c, 240, 80, s);
-    PaintChip(c, 320, 80, s, s, kDoll, "doll");
-    c.Ellipse(320 + 28, 80 + 16, 24, 24, kWhite, kInk, 2);
-    c.Fill(320 + 30, 80 + 42, 20, 16, kWhite);
-    c.Frame(320 + 30, 80 + 42, 20, 16, kInk, 2);
+    PaintChip(c, 320, 80, s, s, kDoll);
+    DollMark(c, 320, 80, s);
     for (const auto& [x, label] : {std::pair{0, "11 off"}, {80, "11 on"}, {160, "break"}, {240, "crumble"}, {320, "doll"}})
         sheet.Rect(x, 80, s, s, label);
 
     for (int t = 0; t < 4; ++t) {
-        TimedChip(c, t * s, 160, s, t == 0 ? 0 : 4 - t, "T" + std::to_string(t));
+        TimedChip(c, t * s, 160, s, t == 0 ? 0 : 4 - t);
         sheet.Rect(t * s, 160, s, s, t == 0 ? "timed off" : "timed " + std::to_string(4 - t) + "/3");
     }
     Creature(c, 320, 160, s, 6);
@@ -215,12 +247,14 @@ SheetArt MapChipLArt() {
     sheet.Rect(400, 160, s, s, "Moshu L");
 
     for (int colour = 0; colour < 3; ++colour) {
-        PaintChip(c, colour * s, 240, s, s, kKeyColour[std::size_t(colour)], "door");
+        PaintChip(c, colour * s, 240, s, s, kKeyColour[std::size_t(colour)]);
         Keyhole(c, colour * s, 240, s);
         sheet.Rect(colour * s, 240, s, s, "door " + std::to_string(colour));
     }
-    PaintGhostChip(c, 240, 240, s, s, kClickStand, "15 off");
-    PaintChip(c, 320, 240, s, s, kClickStand, "15 on");
+    PaintGhostChip(c, 240, 240, s, s, kClickStand);
+    StandDiamond(c, 240, 240, s, false);
+    PaintChip(c, 320, 240, s, s, kClickStand);
+    StandDiamond(c, 320, 240, s, true);
     sheet.Rect(240, 240, s, s, "15 off");
     sheet.Rect(320, 240, s, s, "15 on");
 
@@ -231,7 +265,6 @@ SheetArt MapChipLArt() {
         } placed[] = {{0, frame * s, 320}, {1, (frame + 3) * s, 320}, {2, (frame + 3) * s, 400}, {3, frame * s, 400}};
         for (const auto& p : placed) {
             Crystal(c, p.x, p.y, s, kSwitchColour[std::size_t(p.colour)], frame);
-            PaintTag(c, p.x, p.y, s, s, std::to_string(p.colour) + "/" + std::to_string(frame));
             sheet.Rect(p.x, p.y, s, s, "crystal " + std::to_string(p.colour) + " f" + std::to_string(frame));
         }
     }
@@ -246,34 +279,40 @@ SheetArt MapChipSArt() {
     constexpr int s = 40;
     SheetPainter sheet(512, 512);
     Canvas& c = sheet.Paint();
-    const auto chip = [&](int x, int y, std::uint32_t fill, const std::string& tag, const std::string& label) {
-        PaintChip(c, x, y, s, s, fill, tag);
+    const auto chip = [&](int x, int y, std::uint32_t fill, const std::string& label) {
+        PaintChip(c, x, y, s, s, fill);
         sheet.Rect(x, y, s, s, label);
     };
-    const auto ghost = [&](int x, int y, std::uint32_t colour, const std::string& tag, const std::string& label) {
-        PaintGhostChip(c, x, y, s, s, colour, tag);
+    const auto ghost = [&](int x, int y, std::uint32_t colour, const std::string& label) {
+        PaintGhostChip(c, x, y, s, s, colour);
         sheet.Rect(x, y, s, s, label);
     };
 
     // Row 0: ground chips 0-5 (3 doubles as Teskel's breakable block, 5 as Fennil's spent
     // switch), the two Yarrik blocks, ground chips 9-11.
     for (int n = 0; n < 6; ++n)
-        chip(n * s, 0, kGround[std::size_t(n)], std::to_string(n),
+        chip(n * s, 0, kGround[std::size_t(n)],
              n == 3 ? "chip 3 / Skiv" : n == 5 ? "chip 5 / Fennil used" : "chip " + std::to_string(n));
-    chip(280, 0, Rgb(120, 60, 170), "141", "Yarrik 141");
-    chip(320, 0, Rgb(40, 150, 150), "142", "Yarrik 142");
-    for (int n = 9; n < 12; ++n) chip(n * s, 0, Lighten(kGround[std::size_t(n - 6)]), std::to_string(n), "chip " + std::to_string(n));
+    // Yarrik's two block sets: a cross on one, a ring on the other.
+    chip(280, 0, Rgb(120, 60, 170), "Yarrik 141");
+    c.Line(288, 8, 311, 31, Lighten(Rgb(120, 60, 170)), 3);
+    c.Line(311, 8, 288, 31, Lighten(Rgb(120, 60, 170)), 3);
+    chip(320, 0, Rgb(40, 150, 150), "Yarrik 142");
+    c.Ellipse(328, 8, 24, 24, 0, Lighten(Rgb(40, 150, 150)), 3);
+    for (int n = 9; n < 12; ++n) chip(n * s, 0, Lighten(kGround[std::size_t(n - 6)]), "chip " + std::to_string(n));
 
     // Row 40.
-    ghost(0, 40, kClick, "13", "13 off");
-    chip(40, 40, kClick, "13", "13 on");
+    ghost(0, 40, kClick, "13 off");
+    PushButton(c, 0, 40, s, false);
+    chip(40, 40, kClick, "13 on");
+    PushButton(c, 40, 40, s, true);
     for (int t = 0; t < 4; ++t) {
-        TimedChip(c, 80 + t * s, 40, s, t == 0 ? 0 : 4 - t, "T" + std::to_string(t));
+        TimedChip(c, 80 + t * s, 40, s, t == 0 ? 0 : 4 - t);
         sheet.Rect(80 + t * s, 40, s, s, t == 0 ? "timed off" : "timed " + std::to_string(4 - t) + "/3");
     }
-    chip(240, 40, kBrick, "brk", "break");
+    chip(240, 40, kBrick, "break");
     BrickLines(c, 240, 40, s);
-    chip(280, 40, kCrumble, "cr", "crumble");
+    chip(280, 40, kCrumble, "crumble");
     Cracks(c, 280, 40, s);
     c.Fill(360, 45, 25, 30, kBrick);
     c.Frame(360, 45, 25, 30, kInk);
@@ -281,8 +320,8 @@ SheetArt MapChipSArt() {
     c.Frame(388, 45, 12, 15, kInk);
     sheet.Rect(360, 45, 25, 30, "frag");
     sheet.Rect(388, 45, 12, 15, "frag");
-    chip(400, 40, Lighten(kGround[0]), "12", "chip 12");
-    chip(440, 40, Lighten(kGround[1]), "13", "chip 13");
+    chip(400, 40, Lighten(kGround[0]), "chip 12");
+    chip(440, 40, Lighten(kGround[1]), "chip 13");
 
     // Row 80: keys, the star, the crumbling chip's pieces.
     for (int colour = 0; colour < 3; ++colour) {
@@ -292,8 +331,7 @@ SheetArt MapChipSArt() {
     Star(c, 120, 80, s, Rgb(255, 215, 40));
     sheet.Rect(120, 80, s, s, "star");
     for (int stage = 0; stage < 5; ++stage) {
-        CrumblePieces(c, 160 + stage * s, 80, s, stage < 3 ? stage : 3);
-        c.Label(160 + stage * s + 2, 82, 10, 7, std::to_string(stage), kInk, 7);
+        CrumblePieces(c, 160 + stage * s, 80, s, stage);
         sheet.Rect(160 + stage * s, 80, s, s, "crumble f" + std::to_string(stage));
     }
 
@@ -303,7 +341,8 @@ SheetArt MapChipSArt() {
         Spikes(c, i * s, 120, s, kDirections[std::size_t(i)], Rgb(200, 200, 210));
         sheet.Rect(i * s, 120, s, s, "needle 71 d" + std::to_string(kDirections[std::size_t(i)]));
     }
-    chip(160, 120, kDoll, "doll", "doll");
+    chip(160, 120, kDoll, "doll");
+    DollMark(c, 160, 120, s);
     for (int i = 0; i < 3; ++i) {
         Spring(c, 200 + i * s, 120, s, i);
         sheet.Rect(200 + i * s, 120, s, s, "spring " + std::to_string(i));
@@ -321,10 +360,10 @@ SheetArt MapChipSArt() {
     sheet.Rect(0, 200, s, s, "mush big");
     Mushroom(c, 40, 200, s, Rgb(220, 50, 50));
     sheet.Rect(40, 200, s, s, "mush small");
-    PaintChip(c, 80, 200, s, 80, Rgb(120, 200, 120), "ext");
+    PaintChip(c, 80, 200, s, 80, Rgb(120, 200, 120));
     for (int k = 1; k < 4; ++k) c.Fill(84, 200 + k * 20, s - 8, 2, Darken(Rgb(120, 200, 120)));
     sheet.Rect(80, 200, s, 80, "extend");
-    PaintChip(c, 280, 200, s, s, Rgb(190, 235, 250, 230), "ice");
+    PaintChip(c, 280, 200, s, s, Rgb(190, 235, 250, 230));
     c.Line(288, 208, 300, 220, kWhite, 2);
     sheet.Rect(280, 200, s, s, "ice");
     for (int i = 0; i < 4; ++i) {
@@ -333,8 +372,10 @@ SheetArt MapChipSArt() {
     }
 
     // Row 240: click 16 and the mists (kind 91 at 320/360, kind 90 at 400/440).
-    ghost(240, 240, kClickStand, "16", "16 off");
-    chip(280, 240, kClickStand, "16", "16 on");
+    ghost(240, 240, kClickStand, "16 off");
+    StandDiamond(c, 240, 240, s, false);
+    chip(280, 240, kClickStand, "16 on");
+    StandDiamond(c, 280, 240, s, true);
     for (int f = 0; f < 2; ++f) {
         Mist(c, 320 + f * s, 240, s, Rgb(90, 200, 120, 170), f);
         sheet.Rect(320 + f * s, 240, s, s, "mist 91 f" + std::to_string(f));
@@ -355,27 +396,27 @@ SheetArt MapChipSArt() {
             const int top = set ? 280 + 22 : 280 + 12;
             c.Fill(sx + 10, top, s - 20, 280 + 30 - top, tint);
             c.Frame(sx + 10, top, s - 20, 280 + 30 - top, kInk, 2);
-            c.Label(sx + 2, 282, s - 4, 8, set ? "ON" : "OFF", kInk, 7);
             sheet.Rect(sx, 280, s, s, "sw " + std::to_string(colour) + (set ? " set" : " clear"));
         }
-        ghost(x, 320, tint, std::to_string(colour), "swblk " + std::to_string(colour) + " off");
-        chip(x + s, 320, tint, std::to_string(colour), "swblk " + std::to_string(colour) + " on");
+        ghost(x, 320, tint, "swblk " + std::to_string(colour) + " off");
+        Rivets(c, x, 320, s, Darken(tint));
+        chip(x + s, 320, tint, "swblk " + std::to_string(colour) + " on");
+        Rivets(c, x + s, 320, s, kInk);
     }
     for (int set = 0; set < 2; ++set) {
         const int sx = 320 + set * s;
         c.Fill(sx + 4, 310, s - 8, 8, Rgb(110, 110, 120));
         c.Frame(sx + 4, 310, s - 8, 8, kInk);
         c.Ellipse(sx + 8, set ? 296 : 286, s - 16, s - 16, Rgb(150, 60, 190), kInk, 2);
-        c.Label(sx + 2, 282, s - 4, 8, set ? "P ON" : "P", kInk, 7);
         sheet.Rect(sx, 280, s, s, set ? "poison set" : "poison clear");
     }
     Mist(c, 400, 280, s, Rgb(170, 80, 200, 90), 0);
     sheet.Rect(400, 280, s, s, "mist 90 idle");
-    chip(320, 320, Rgb(250, 120, 170), "turn", "Fennil sw 0");
+    chip(320, 320, Rgb(250, 120, 170), "Fennil sw 0");
     c.Line(326, 330, 354, 330, kInk, 2);
     c.Line(326, 330, 332, 325, kInk, 2);
     c.Line(354, 330, 348, 335, kInk, 2);
-    chip(320, 360, Rgb(250, 170, 120), "up", "Fennil sw 1");
+    chip(320, 360, Rgb(250, 170, 120), "Fennil sw 1");
     c.Polygon(std::array<Point, 3>{{{340, 364}, {348, 374}, {332, 374}}}, kInk);
     c.Gradient(360, 320, s, 160, Rgb(255, 200, 40), Rgb(200, 40, 20));
     for (int k = 0; k < 5; ++k) c.Ellipse(364 + (k * 13) % 28, 330 + k * 30, 8, 8, Rgb(255, 240, 150));
@@ -384,8 +425,7 @@ SheetArt MapChipSArt() {
 
     // Row 360: Gorvy blocks 0-3.
     for (int colour = 0; colour < 4; ++colour) {
-        chip(colour * s, 360, Darken(kSwitchColour[std::size_t(colour)]), "G" + std::to_string(colour),
-             "Gorvy blk " + std::to_string(colour));
+        chip(colour * s, 360, Darken(kSwitchColour[std::size_t(colour)]), "Gorvy blk " + std::to_string(colour));
         c.Frame(colour * s + 8, 368, s - 16, s - 16, kWhite);
     }
 
@@ -402,7 +442,6 @@ SheetArt MapChipSArt() {
         c.Line(x + 40, 400 + 38, x + 40 + lean, 404, Rgb(120, 80, 40), 4);
         c.Polygon(std::array<Point, 4>{{{x + 40 + lean, 404}, {x + 64 + lean, 401}, {x + 64 + lean, 420}, {x + 42 + lean, 417}}},
                   Rgb(200, 200, 215), kInk, 1);
-        c.Label(x + 2, 402, 14, 9, std::to_string(f), kInk, 8);
         sheet.Rect(x, 400, 80, 40, "axe f" + std::to_string(f));
     }
     for (int plank = 0; plank < 16; ++plank) {
@@ -410,7 +449,6 @@ SheetArt MapChipSArt() {
         c.Frame(40 + plank * 20, 446, 19, 20, kInk);
     }
     c.Fill(40, 442, 320, 4, Rgb(90, 60, 30));
-    c.Label(44, 468, 312, 10, "BRIDGE", kWhite, 8);
     c.Fill(40, 466, 320, 2, kInk);
     sheet.Rect(40, 440, 320, 40, "bridge");
     return sheet.Finish("data/texture/MapChip_S.lag", "MapChip_S", true);

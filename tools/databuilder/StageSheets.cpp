@@ -148,7 +148,6 @@ SheetArt Kedama() {
         c.Ellipse(e.x + 5, e.y + 5, 30, 30, e.colour, kInk, 2);
         c.Ellipse(e.x + 20, e.y + 11, 10, 12, kWhite, kInk, 1);
         c.Ellipse(e.x + 24, e.y + 14, 4, 6, kInk);
-        c.Label(e.x + 8, e.y + 24, 16, 8, std::to_string(e.kind), kWhite, 7);
         sheet.Rect(e.x, e.y, 40, 40, "kind " + std::to_string(e.kind));
     }
     return sheet.Finish("data/texture/kedama.lag", "kedama", false);
@@ -297,8 +296,7 @@ SheetArt Skivset() {
         sheet.Rect(0, y, 80, 80, "stand " + side);
         for (int f = 0; f < 5; ++f) {
             const int x = 80 + f * 80;
-            PaintFigure(c, x + 10, y, 60, 80, kTeskel, {dir, 1 + f % 2, f < 3 ? Arms::Swing : Arms::Out});
-            PaintTag(c, x, y, 16, 80, std::to_string(f + 1));
+            PaintFigure(c, x + 10, y, 60, 80, kTeskel, {dir, f == 4 ? 0 : 1 + f % 2, f < 2 ? Arms::Swing : Arms::Out});
             sheet.Rect(x, y, 80, 80, "run " + side + std::to_string(f + 1));
         }
         PaintFigure(c, 490, y, 60, 80, kTeskel, {dir, 0, Arms::Out, true});
@@ -312,8 +310,9 @@ SheetArt Gorvyset() {
     Canvas& c = sheet.Paint();
     constexpr std::uint32_t kBody = Rgb(90, 90, 110);
     for (int f = 0; f < 4; ++f) {
-        Blob(c, f * 80, 0, 80, kBody, f % 2 ? Mood::Busy : Mood::Calm, f == 3 ? Arms::Up : Arms::Out, (f % 2) * 4);
-        PaintTag(c, f * 80, 0, 16, 80, std::to_string(f), kWhite);
+        // Four different pictures: the arms and the bob change frame by frame.
+        constexpr std::array<Arms, 4> kArms = {Arms::Out, Arms::Out, Arms::Swing, Arms::Up};
+        Blob(c, f * 80, 0, 80, kBody, f % 2 ? Mood::Busy : Mood::Calm, kArms[std::size_t(f)], f == 2 ? 2 : (f % 2) * 4);
         sheet.Rect(f * 80, 0, 80, 80, "Gorvy " + std::to_string(f));
     }
     Blob(c, 640, 0, 80, kBody, Mood::Beaten);
