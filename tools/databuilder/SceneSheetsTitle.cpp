@@ -2,6 +2,7 @@
 // pictures and every piece of the save-slot screen), the maker's logo of the opening, and the
 // stage select's leave dialog.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -58,19 +59,27 @@ void PaintFigure(Canvas& c, Box b, const Figure& f) {
     c.Line(X(70), Y(112), X(90), Y(112), 0xFFC83C50, 3 * b.w / 160);
 }
 
-// Nelet with her doll on the left, Sorvin on the right.
+// The heroes' picture lies over the logo's right part: the title shows it from (240, 41) and the
+// logo at (171, 32, 269, 173), so its first 200 columns stay clear down to row 170. Sorvin stands
+// on the right, Nelet before him below the logo, her doll at her feet.
 void PaintHeroes(Canvas& c, Box b) {
-    PaintFigure(c, {b.x + 190, b.y + 4, 180, b.h - 8}, {0xFF3C2814, 0xFF3C64B4, 0xFFF0D232, false});
-    PaintFigure(c, {b.x + 20, b.y + 64, 160, b.h - 68}, {0xFFB4642D, 0xFFD24678, 0xFFFFFFFF, true});
-    PaintDoll(c, {b.x + 6, b.y + 270, 60, 60});
+    PaintFigure(c, {b.x + 210, b.y + 4, 180, b.h - 8}, {0xFF3C2814, 0xFF3C64B4, 0xFFF0D232, false});
+    PaintFigure(c, {b.x + 92, b.y + 172, 112, b.h - 176}, {0xFFB4642D, 0xFFD24678, 0xFFFFFFFF, true});
+    PaintDoll(c, {b.x + 30, b.y + 340, 56, 56});
 }
 
-// A menu picture: a signboard on a post, the word on the board.
-void MenuSign(Canvas& c, Box b, std::string_view word, std::uint32_t board) {
-    c.Fill(b.x + b.w / 2 - 5, b.y + b.h / 2, 10, b.h / 2 - 4, 0xFF82552D);
-    c.Frame(b.x + b.w / 2 - 5, b.y + b.h / 2, 10, b.h / 2 - 4, ink::kRim, 2);
-    c.Ellipse(b.x + 4, b.y + 6, b.w - 8, b.h * 2 / 3, board, ink::kRim, 3);
-    RimmedText(c, {b.x + 14, b.y + 10, b.w - 28, b.h * 2 / 3 - 8}, word, ink::kWhite, 21);
+// A menu picture: a signboard with the word on it, in the top `band` rows of the picture. The
+// menu's pictures overlap where the title places them, each the next one down drawn first, so
+// each shows only the rows above the next one's top and the rest of it stays clear.
+void MenuSign(Canvas& c, Box b, int band, std::string_view word, std::uint32_t board) {
+    const int boardHeight = std::min(band - 4, 60);
+    if (band - boardHeight > 16) {
+        const int post = band - boardHeight;
+        c.Fill(b.x + b.w / 2 - 5, b.y + boardHeight - 2, 10, post, 0xFF82552D);
+        c.Frame(b.x + b.w / 2 - 5, b.y + boardHeight - 2, 10, post, ink::kRim, 2);
+    }
+    c.Ellipse(b.x + 4, b.y + 2, b.w - 8, boardHeight, board, ink::kRim, 3);
+    RimmedText(c, {b.x + 14, b.y + 6, b.w - 28, boardHeight - 8}, word, ink::kWhite, 21);
 }
 
 void PaintLogo(Canvas& c, Box b) {
@@ -99,20 +108,22 @@ SheetArt TitleSheet() {
     PaintLogo(c, s.Mark({0, 639, 269, 173}, "logo"));
     PaintHeroes(c, s.Mark({0, 0, 400, 414}, "heroes"));
 
-    MenuSign(c, s.Mark({0, 415, 160, 109}, "start"), "Start", 0xFFE6643C);
+    // The menu's places on the screen: start at y 106, lesson 178, records 236, the fourth
+    // picture 303 and quit 383; the bands keep a few rows between neighbours.
+    MenuSign(c, s.Mark({0, 415, 160, 109}, "start"), 66, "Start", 0xFFE6643C);
     s.Mark({0, 414, 160, 109}, "start (opening)");
-    MenuSign(c, s.Mark({160, 415, 173, 111}, "lesson"), "Lesson", 0xFF3CA050);
-    MenuSign(c, s.Mark({333, 415, 162, 111}, "records"), "Records", 0xFF3C78C8);
+    MenuSign(c, s.Mark({160, 415, 173, 111}, "lesson"), 54, "Lesson", 0xFF3CA050);
+    MenuSign(c, s.Mark({333, 415, 162, 111}, "records"), 62, "Records", 0xFF3C78C8);
     s.Mark({333, 414, 162, 111}, "records (opening)");
-    // The fourth picture does nothing when clicked: a flower bed with the version.
+    // The fourth picture does nothing when clicked: the version over a row of flowers.
     const Box fourth = s.Mark({0, 525, 169, 114}, "fourth");
     for (int i = 0; i < 5; ++i) {
         const int x = fourth.x + 12 + i * 30;
-        c.Line(x + 8, fourth.y + 100, x + 8, fourth.y + 60, 0xFF3C8C3C, 3);
-        c.Ellipse(x, fourth.y + 44 + (i % 2) * 8, 18, 18, i % 2 ? 0xFFF0D232 : 0xFFE67896, ink::kRim, 1);
+        c.Line(x + 8, fourth.y + 74, x + 8, fourth.y + 50, 0xFF3C8C3C, 3);
+        c.Ellipse(x, fourth.y + 34 + (i % 2) * 6, 18, 18, i % 2 ? 0xFFF0D232 : 0xFFE67896, ink::kRim, 1);
     }
-    RimmedText(c, {fourth.x + 10, fourth.y + 8, fourth.w - 20, 28}, "V1.11b", ink::kHeading, 21);
-    MenuSign(c, s.Mark({169, 526, 116, 97}, "quit"), "Quit", 0xFF8C7896);
+    RimmedText(c, {fourth.x + 10, fourth.y + 2, fourth.w - 20, 28}, "V1.11b", ink::kHeading, 21);
+    MenuSign(c, s.Mark({169, 526, 116, 97}, "quit"), 92, "Quit", 0xFF8C7896);
     s.Mark({169, 525, 116, 97}, "quit (opening)");
 
     Plate(c, s.Mark({400, 240, 435, 50}, "heading: play"), "Choose a slot", ink::kPanel, ink::kHeading, 28);
