@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace advtest {
 
@@ -83,9 +84,11 @@ std::string AdvTest::Traces() {
     return traces_;
 }
 
-void AdvTest::StartKit(const std::string& inputScript, int frameRate) {
+void AdvTest::StartKit(const std::string& inputScript, int frameRate,
+                       std::function<void(const kit::FrameBuffer&)> onPresent) {
     kit::ResetCore();
     kit::headless::Settings settings;
+    settings.onPresent = std::move(onPresent);
     std::string error;
     ASSERT_TRUE(kit::ParseInputScript(inputScript, settings.script, error)) << error;
     kit::headless::Install(std::move(settings));

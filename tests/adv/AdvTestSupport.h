@@ -2,6 +2,7 @@
 // Shared by the story-scene tests: each test runs in a fresh program folder made current,
 // on the headless kit, with hosts whose scripts can report through `note(string)`.
 
+#include "kit/render/FrameBuffer.h"
 #include "source/adv/ScriptLoader.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +29,10 @@ protected:
     void TearDown() override;
 
     // Starts the headless kit with an input script at a frame rate and runs its first sync,
-    // so that every later frame moves the clock by exactly one frame period.
-    void StartKit(const std::string& inputScript = "", int frameRate = 60);
+    // so that every later frame moves the clock by exactly one frame period; `onPresent` sees
+    // every frame the game presents.
+    void StartKit(const std::string& inputScript = "", int frameRate = 60,
+                  std::function<void(const kit::FrameBuffer&)> onPresent = {});
     // A script file in the program's script folder.
     void WriteScript(const std::string& name, std::string_view text);
     // A host with `note` registered, before anything is loaded.

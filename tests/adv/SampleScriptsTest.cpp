@@ -1,9 +1,13 @@
 // Each story script of the sample data set, run headless from start to end by the story-scene
-// task over the data set that sornel-data builds, with a left click every few frames.
+// task over the data set that sornel-data builds, with a left click every few frames. The file
+// layer's messages are collected: a picture, font or sound that fails to load fails the test,
+// and every scene shows its backdrop at the top of the screen, where nothing else is drawn.
 
 #include "AdvTestSupport.h"
 
+#include "formats/DataLog.h"
 #include "formats/PackSlots.h"
+#include "formats/TextConv.h"
 #include "source/adv/SpriteManager.h"
 #include "source/adv/TaskAdv.h"
 #include "source/schedule/SceneLoop.h"
@@ -12,7 +16,11 @@
 #include "zql/schedule/Process.h"
 #include "zql/schedule/Schedule.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -37,7 +45,43 @@ private:
     int* updates_;
 };
 
-class SampleScript : public advtest::AdvTest, public ::testing::WithParamInterface<const char*> {};
+// The file layer's messages of the running test (Shift-JIS text).
+std::vector<std::string>& DataLog() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CollectDataLog(std::string_view sjisText) { DataLog().emplace_back(sjisText); }
+
+// The strip at the top of the screen that every scene leaves to its backdrop.
+constexpr int kBackdropRows = 40;
+
+// The share, in percent, of the strip's pixels that are not black.
+int BackdropShare(const kit::FrameBuffer& frame) {
+    int lit = 0;
+    for (int y = 0; y < kBackdropRows; ++y) {
+        for (int x = 0; x < kit::FrameBuffer::kWidth; ++x) {
+            const std::uint32_t argb = frame.color[std::size_t(y * kit::FrameBuffer::kWidth + x)];
+            const std::uint32_t r = argb >> 16 & 255, g = argb >> 8 & 255, b = argb & 255;
+            if (r + g + b > 24) ++lit;
+        }
+    }
+    return lit * 100 / (kBackdropRows * kit::FrameBuffer::kWidth);
+}
+
+class SampleScript : public advtest::AdvTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        AdvTest::SetUp();
+        DataLog().clear();
+        SetDataLogSink(&CollectDataLog);
+    }
+    void TearDown() override {
+        SetDataLogSink(nullptr);
+        DataLog().clear();
+        AdvTest::TearDown();
+    }
+};
 
 TEST_P(SampleScript, RunsToItsEndWithoutAScriptError) {
     const SharedBuild& build = SharedDataSet();
@@ -45,7 +89,9 @@ TEST_P(SampleScript, RunsToItsEndWithoutAScriptError) {
     std::string clicks;
     for (int frame = kClickEvery; frame < kFrameLimit; frame += kClickEvery)
         clicks += std::to_string(frame) + " press left\n" + std::to_string(frame + 1) + " release left\n";
-    StartKit(clicks);
+    // The best frame: the curtain open, the backdrop showing in the strip.
+    int backdropShare = 0;
+    StartKit(clicks, 60, [&](const kit::FrameBuffer& frame) { backdropShare = std::max(backdropShare, BackdropShare(frame)); });
     CurrentFolder inData(build.folder);
     const char* slots[][2] = {{"data", "data.bin"},         {"data\\map", "map.bin"},
                               {"data\\font", "font.bin"},   {"data\\texture2", "texture2.bin"},
@@ -70,6 +116,8 @@ TEST_P(SampleScript, RunsToItsEndWithoutAScriptError) {
     EXPECT_GT(updates, 3 * kClickEvery);
     for (const char* error : {" : ERR : ", "main: ", "async execution: ", "exit: ", "Failed", "invalid"})
         EXPECT_EQ(traces.find(error), std::string::npos) << error << "\n" << traces;
+    for (const std::string& line : DataLog()) ADD_FAILURE() << "file layer: " << SjisToUtf8(line);
+    EXPECT_GE(backdropShare, 95) << "the backdrop never showed at the top of the screen";
     // Every script object has gone with its engine, and every image with its sprites.
     EXPECT_TRUE(adv::CSpriteManager::Get().LiveSprites().empty());
     EXPECT_TRUE(adv::CSpriteManager::Get().LiveFontSprites().empty());

@@ -344,6 +344,10 @@ TEST(Playthrough, TheWholeStoryFromTheTitleToTheStaffRollThenTheRecords) {
     for (auto it = std::sregex_iterator(out.begin(), out.end(), loading); it != std::sregex_iterator(); ++it)
         if ((*it)[1] != "Story") played.push_back((*it)[1]);
     EXPECT_EQ(played, scenes) << "story scenes";
+    // The file layer wrote nothing: every picture, font and sound of the story loaded. A failed
+    // load ends in "Failed!", a damaged packed file in its decode message.
+    for (const char* message : {"\nFailed!\n", "\u30c7\u30b3\u30fc\u30c9\u306b\u5931\u6557"})
+        EXPECT_EQ(out.find(message), std::string::npos) << "the file layer's message " << message;
 
     // Each map cleared with every star it holds.
     for (const Map& map : maps) {
