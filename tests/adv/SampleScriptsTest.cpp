@@ -61,7 +61,7 @@ int BackdropShare(const kit::FrameBuffer& frame) {
     int lit = 0;
     for (int y = 0; y < kBackdropRows; ++y) {
         for (int x = 0; x < kit::FrameBuffer::kWidth; ++x) {
-            const std::uint32_t argb = frame.color[std::size_t(y * kit::FrameBuffer::kWidth + x)];
+            const std::uint32_t argb = frame.color[std::size_t(y) * kit::FrameBuffer::kWidth + std::size_t(x)];
             const std::uint32_t r = argb >> 16 & 255, g = argb >> 8 & 255, b = argb & 255;
             if (r + g + b > 24) ++lit;
         }

@@ -254,6 +254,7 @@ TEST_F(TitleScene, SlotScreenHoversSoundOnEveryNewItemAndButton) {
     EXPECT_EQ(sounding(), 1);
     title.MoveTo(300, 300).Step();  // cancel
     EXPECT_EQ(sounding(), 2);
+}
 
 TEST_F(TitleScene, StartDuringTheMenusFadeInOpensTheSlotScreenWithoutACurtain) {
     ShellStepper title = ShellStepper::Title();
