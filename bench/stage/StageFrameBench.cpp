@@ -50,19 +50,22 @@ std::string WriteBusyMap() {
     return "data/mainmap/busy.bin";
 }
 
-void BM_PlayFrame(benchmark::State& state) {
+// Plays the map that writeMap makes, in a scratch folder of its own, one frame an iteration;
+// the cursor wanders so that the doll's trail is drawn in full. The quads of the last frame.
+template <class WriteMap>
+std::size_t PlayWithWanderingCursor(benchmark::State& state, const char* folder, WriteMap writeMap) {
     const auto previous = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / "sornel_stage_bench";
+    const auto dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     scenetest::StageAssets::WriteFullSize(false);
+    std::size_t quads = 0;
     {
-        scenetest::SceneStepper stage(WriteBusyMap());
+        scenetest::SceneStepper stage(writeMap());
         stage.MoveTo(320, 200).SkipIntro();
         int frame = 0;
         for (auto _ : state) {
-            // The cursor wanders so that the doll's trail is drawn in full.
             stage.MoveTo(200 + (frame % 200), 150 + (frame % 90));
             stage.Step();
             ++frame;
@@ -70,10 +73,15 @@ void BM_PlayFrame(benchmark::State& state) {
         state.counters["share_of_60fps_frame"] =
             benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["quads"] = static_cast<double>(stage.Draws().size());
+        quads = stage.Draws().size();
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
+    return quads;
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    state.counters["quads"] = static_cast<double>(PlayWithWanderingCursor(state, "sornel_stage_bench", WriteBusyMap));
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
 
@@ -101,27 +109,7 @@ std::string WriteDollBlockMap() {
 }
 
 void BM_PlayFrameDollBlocks(benchmark::State& state) {
-    const auto previous = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / "sornel_stage_bench_dolls";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    scenetest::StageAssets::WriteFullSize(false);
-    {
-        scenetest::SceneStepper stage(WriteDollBlockMap());
-        stage.MoveTo(320, 200).SkipIntro();
-        int frame = 0;
-        for (auto _ : state) {
-            stage.MoveTo(200 + (frame % 200), 150 + (frame % 90));
-            stage.Step();
-            ++frame;
-        }
-        state.counters["share_of_60fps_frame"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    PlayWithWanderingCursor(state, "sornel_stage_bench_dolls", WriteDollBlockMap);
 }
 BENCHMARK(BM_PlayFrameDollBlocks)->Unit(benchmark::kMicrosecond);
 
