@@ -230,7 +230,7 @@ private:
     std::vector<bool>& storyLive_;
 };
 
-TEST(DebugMenuScene, AStoryStartedFromTheMenuEndsWhenTheMenuSceneIsLeft) {
+TEST_F(DebugMenuScene, AStoryStartedFromTheMenuEndsWhenTheMenuSceneIsLeft) {
     const fs::path previous = fs::current_path();
     const fs::path root = fs::path(::testing::TempDir()) / "debug-menu-story";
     fs::remove_all(root);

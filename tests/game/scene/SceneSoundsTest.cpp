@@ -45,25 +45,27 @@ using SceneSounds = SceneTest;
 // (its `moved` cleared); a goal or a knock-out stops it at once.
 TEST_F(SceneSounds, TheElevatorLoopStopsEverySeventhFrameOnceNobodyRides) {
     Stage().Write("data/mainmap/t.bin");
-    SceneStepper stage("data/mainmap/t.bin");
-    stage.SkipIntro();
-    const auto sorvins = Sorvins();
-    ASSERT_EQ(sorvins.size(), 2u);
+    {
+        SceneStepper stage("data/mainmap/t.bin");
+        stage.SkipIntro();
+        const auto sorvins = Sorvins();
+        ASSERT_EQ(sorvins.size(), 2u);
 
-    // The second Sorvin rides: the loop goes on.
-    sorvins[1]->moved = 0;
-    stage.Scene().PlaySe(SoundId::Elevator);
-    stage.Step(30);
-    EXPECT_TRUE(stage.Playing(kElevatorSlot));
+        // The second Sorvin rides: the loop goes on.
+        sorvins[1]->moved = 0;
+        stage.Scene().PlaySe(SoundId::Elevator);
+        stage.Step(30);
+        EXPECT_TRUE(stage.Playing(kElevatorSlot));
 
-    // Nobody rides: it stops within seven frames, and a loop started again right after a check
-    // runs for exactly seven more.
-    sorvins[1]->moved = 1;
-    const int first = stage.StepUntil([&] { return !stage.Playing(kElevatorSlot); }, 20);
-    EXPECT_GE(first, 1);
-    EXPECT_LE(first, 7);
-    stage.Scene().PlaySe(SoundId::Elevator);
-    EXPECT_EQ(stage.StepUntil([&] { return !stage.Playing(kElevatorSlot); }, 20), 7);
+        // Nobody rides: it stops within seven frames, and a loop started again right after a check
+        // runs for exactly seven more.
+        sorvins[1]->moved = 1;
+        const int first = stage.StepUntil([&] { return !stage.Playing(kElevatorSlot); }, 20);
+        EXPECT_GE(first, 1);
+        EXPECT_LE(first, 7);
+        stage.Scene().PlaySe(SoundId::Elevator);
+        EXPECT_EQ(stage.StepUntil([&] { return !stage.Playing(kElevatorSlot); }, 20), 7);
+    }
 
     for (const char* end : {"goal", "knock-out"}) {
         SCOPED_TRACE(end);
