@@ -191,13 +191,13 @@ TEST_F(DollBlocks, OnePassStopsTheDollWhereTheNearestBlockAloneWould) {
     // stops it nearest to the path's start would on its own.
     std::mt19937 random(31);
     const auto below = [&random](std::uint32_t n) { return float(random() % n); };
-    struct Spec {
+    struct Placed {
         bool doll, large;
         float x, y;
     };
-    const auto build = [&](const std::vector<Spec>& specs) {
+    const auto build = [&](const std::vector<Placed>& placed) {
         GameWorld::ClearBodies();
-        for (const Spec& b : specs) {
+        for (const Placed& b : placed) {
             if (!b.doll) Block<CNormalBlock_S>(b.x, b.y);
             else if (b.large) Block<CTassikBlockB>(b.x, b.y);
             else Block<CTassikBlockS>(b.x, b.y);
@@ -207,8 +207,8 @@ TEST_F(DollBlocks, OnePassStopsTheDollWhereTheNearestBlockAloneWould) {
     for (int layout = 0; layout < 600; ++layout) {
         View.CameraX = 40.0f * below(4);
         View.CameraY = 40.0f * below(3);
-        std::vector<Spec> specs(1 + random() % 16);
-        for (Spec& b : specs) b = {random() % 4 != 0, random() % 2 == 0, below(640), below(480)};
+        std::vector<Placed> placed(1 + random() % 16);
+        for (Placed& b : placed) b = {random() % 4 != 0, random() % 2 == 0, below(640), below(480)};
         Point from{below(640), below(480)}, to{below(640), below(480)};
         if (layout % 5 == 1) to.x = from.x;
         if (layout % 5 == 2) to.y = from.y;
@@ -217,7 +217,7 @@ TEST_F(DollBlocks, OnePassStopsTheDollWhereTheNearestBlockAloneWould) {
         std::optional<Point> expected;
         float nearest = 0.0f;
         int stoppers = 0;
-        for (const Spec& b : specs) {
+        for (const Placed& b : placed) {
             if (!b.doll) continue;
             build({b});
             scene.calls.clear();
@@ -236,7 +236,7 @@ TEST_F(DollBlocks, OnePassStopsTheDollWhereTheNearestBlockAloneWould) {
             }
         }
 
-        build(specs);
+        build(placed);
         scene.calls.clear();
         Move(from, to);
         UpdateAll();
