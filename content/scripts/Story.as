@@ -186,10 +186,11 @@ void BossScene(int world, const string &in place, const string &in backFile, con
     nelet.SetSrc(rect(0, 0, 60, 80));
     nelet.SetDst(rect(100, 250, 90, 120));
     nelet.RequestDraw();
-    // Her shadow: a copy, darker and a little behind her.
+    // Her shadow: a copy, darker and a little behind her (deeper than her 32767, nearer than
+    // the backdrop).
     sprite shadow(nelet);
     shadow.dst = rect(108, 256, 90, 120);
-    shadow.dst_z = 32700.0f;
+    shadow.dst_z = 32800.0f;
     shadow.color = 0x60000000;
 
     sprite boss(bossFile, bossEntry);

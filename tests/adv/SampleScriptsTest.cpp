@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,34 +83,45 @@ protected:
         DataLog().clear();
         AdvTest::TearDown();
     }
+
+    // Runs the story script to its end over the shared data set, with a left click every few
+    // frames; `onPresent` sees every frame presented. The number of scene updates.
+    int RunStory(const char* file, std::function<void(const kit::FrameBuffer&)> onPresent) {
+        const SharedBuild& build = SharedDataSet();
+        EXPECT_EQ(build.run.status, 0) << build.run.output;
+        if (build.run.status != 0) return 0;
+        std::string clicks;
+        for (int frame = kClickEvery; frame < kFrameLimit; frame += kClickEvery)
+            clicks += std::to_string(frame) + " press left\n" + std::to_string(frame + 1) + " release left\n";
+        StartKit(clicks, 60, std::move(onPresent));
+        CurrentFolder inData(build.folder);
+        const char* slots[][2] = {{"data", "data.bin"},         {"data\\map", "map.bin"},
+                                  {"data\\font", "font.bin"},   {"data\\texture2", "texture2.bin"},
+                                  {"data\\sound", "sound.bin"}, {"data\\script", "script.bin"},
+                                  {"data\\texture", "texture.bin"}};
+        for (int slot = 0; slot < 7; ++slot) RegisterPack(slot, slots[slot][0], slots[slot][1]);
+
+        int updates = 0;
+        CSchedule* daemon = zql::schedule::GetDaemon();
+        auto* sys = new CSchedule("sys", daemon, {});
+        daemon->Broadcast(MsgSystemStart, 0);
+        sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
+        daemon->Broadcast(kSceneGroup, 0);
+        sys->CreateProcess("scene", std::make_unique<StartingScene>(file, &updates), PhaseScene, 0, 0);
+        daemon->RunGroup(kSceneGroup);
+        zql::schedule::DeleteDaemon();
+        ReleasePackSlots();
+        return updates;
+    }
 };
 
 TEST_P(SampleScript, RunsToItsEndWithoutAScriptError) {
-    const SharedBuild& build = SharedDataSet();
-    ASSERT_EQ(build.run.status, 0) << build.run.output;
-    std::string clicks;
-    for (int frame = kClickEvery; frame < kFrameLimit; frame += kClickEvery)
-        clicks += std::to_string(frame) + " press left\n" + std::to_string(frame + 1) + " release left\n";
     // The best frame: the curtain open, the backdrop showing in the strip.
     int backdropShare = 0;
-    StartKit(clicks, 60, [&](const kit::FrameBuffer& frame) { backdropShare = std::max(backdropShare, BackdropShare(frame)); });
-    CurrentFolder inData(build.folder);
-    const char* slots[][2] = {{"data", "data.bin"},         {"data\\map", "map.bin"},
-                              {"data\\font", "font.bin"},   {"data\\texture2", "texture2.bin"},
-                              {"data\\sound", "sound.bin"}, {"data\\script", "script.bin"},
-                              {"data\\texture", "texture.bin"}};
-    for (int slot = 0; slot < 7; ++slot) RegisterPack(slot, slots[slot][0], slots[slot][1]);
-
-    int updates = 0;
-    CSchedule* daemon = zql::schedule::GetDaemon();
-    auto* sys = new CSchedule("sys", daemon, {});
-    daemon->Broadcast(MsgSystemStart, 0);
-    sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
-    daemon->Broadcast(kSceneGroup, 0);
-    sys->CreateProcess("scene", std::make_unique<StartingScene>(GetParam(), &updates), PhaseScene, 0, 0);
-    daemon->RunGroup(kSceneGroup);
-    zql::schedule::DeleteDaemon();
-    ReleasePackSlots();
+    const int updates = RunStory(GetParam(), [&](const kit::FrameBuffer& frame) {
+        backdropShare = std::max(backdropShare, BackdropShare(frame));
+    });
+    ASSERT_GT(updates, 0);
 
     const std::string traces = Traces();
     EXPECT_LE(updates, kFrameLimit) << "the story did not end";
@@ -122,6 +135,30 @@ TEST_P(SampleScript, RunsToItsEndWithoutAScriptError) {
     EXPECT_TRUE(adv::CSpriteManager::Get().LiveSprites().empty());
     EXPECT_TRUE(adv::CSpriteManager::Get().LiveFontSprites().empty());
     EXPECT_TRUE(adv::CSpriteManager::Get().Textures().Empty());
+}
+
+// In a boss introduction Nelet stands before her shadow: her face shows in her own skin
+// colour once the curtain has opened, not darkened by the shadow lying over it.
+TEST_F(SampleScript, BossIntroductionDrawsNeletBeforeHerShadow) {
+    // The skin colour of the nelet sheet, and points inside her face on its first cell.
+    constexpr std::uint32_t kSkin = 0xFFDEC4;
+    constexpr int kFace[][2] = {{26, 14}, {30, 22}, {36, 27}};
+    // The introduction draws that cell at (100, 250), one and a half times its size.
+    const auto onScreen = [](int x, int y) { return std::size_t(250 + y * 3 / 2) * kit::FrameBuffer::kWidth + std::size_t(100 + x * 3 / 2); };
+    std::uint32_t brightest[std::size(kFace)] = {};
+    const auto brightness = [](std::uint32_t argb) { return (argb >> 16 & 255) + (argb >> 8 & 255) + (argb & 255); };
+    const int updates = RunStory("W1BOSS.as", [&](const kit::FrameBuffer& frame) {
+        for (std::size_t i = 0; i < std::size(kFace); ++i) {
+            const std::uint32_t argb = frame.color[onScreen(kFace[i][0], kFace[i][1])];
+            if (brightness(argb) > brightness(brightest[i])) brightest[i] = argb;
+        }
+    });
+    ASSERT_GT(updates, 0);
+    for (std::size_t i = 0; i < std::size(kFace); ++i) {
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int(brightest[i] >> shift & 255), int(kSkin >> shift & 255), 6)
+                << "face point (" << kFace[i][0] << ", " << kFace[i][1] << ") showed " << std::hex << brightest[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(StoryScripts, SampleScript,
