@@ -62,10 +62,11 @@ void main()
     while (GetTotalTime() - start < 2.0f)
     {
         float rise = 1.0f - (GetTotalTime() - start) / 2.0f;
-        title.dst = rect(120, 140 + 60 * rise, 0, 0);
+        title.dst = rect(120, 250 + 60 * rise, 0, 0);
         suspend();
     }
-    title.dst = rect(120, 140, 0, 0);
+    // Below the moon, which the view shows at x 160-290, y 100-230.
+    title.dst = rect(120, 250, 0, 0);
     sleep(0.5f);
 
     TextBox box(kWelcome + "Nelet sets out to find Sorvin. Click to steer her." +

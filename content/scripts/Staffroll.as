@@ -77,7 +77,8 @@ void main()
     PlayBGM();
 
     Curtain curtain;
-    sprite@ sky = Backdrop("yoruBG.lag", "BG");
+    // The sky right of the moon: the white lines cross nothing as pale as they are.
+    sprite@ sky = Backdrop("yoruBG.lag", "BG", 640, 0);
     font face;
     face.size = 22;
     Roll roll(face);

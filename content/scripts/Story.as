@@ -62,7 +62,8 @@ class Curtain
     }
 }
 
-// A line of text at the foot of the screen over a dark panel, written out by a typewriter.
+// A line of text over a dark panel, written out by a typewriter; at the foot of the screen
+// unless the scene gives the panel's top.
 class TextBox
 {
     font face;
@@ -71,22 +72,23 @@ class TextBox
     sprite panel;
 
     // `characters` holds every character the box will show.
-    TextBox(const string &in characters, int size)
+    TextBox(const string &in characters, int size, int top = 360)
     {
         face.SetFontName("ＭＳ ゴシック");
         face.size = size;
         glyphs.SetMessage(characters);
         line.Init(face, glyphs);
-        line.dst = rect(48, 372, 0, 0);
+        line.dst = rect(48, top + 12, 0, 0);
         line.dst_z = 100.0f;
         line.color = 0xFFFFFFFF;
 
-        // The panel shares the curtain's picture; behind the text by depth.
+        // The panel shares the curtain's picture; behind the text by depth. Opaque, so no
+        // bright part of a backdrop shows behind the words.
         panel = sprite("black.lag", "black");
         panel.SetSrc(rect(0, 0, 8, 8));
-        panel.SetDst(rect(32, 360, 576, 96));
+        panel.SetDst(rect(32, top, 576, 96));
         panel.SetDstZ(20000.0f);
-        panel.SetColor(0xB0FFFFFF);
+        panel.SetColor(0xFFFFFFFF);
     }
 
     // Types the text out; a click shows the rest at once, and the next click goes on.
@@ -157,11 +159,12 @@ void SpinStar()
     }
 }
 
-// The world's backdrop, the 640 x 480 view at the start of its background picture.
-sprite@ Backdrop(const string &in file, const string &in entry)
+// The world's backdrop: a 640 x 480 view of its background picture, by default the one at the
+// start (its top left).
+sprite@ Backdrop(const string &in file, const string &in entry, int viewX = 0, int viewY = 0)
 {
     sprite back(file, entry);
-    back.SetSrc(rect(0, 0, 640, 480));
+    back.SetSrc(rect(viewX, viewY, 640, 480));
     back.SetDst(rect(0, 0, 0, 0));
     back.dst_z = 40000.0f;
     back.RequestDraw();
@@ -213,9 +216,11 @@ void BossScene(int world, const string &in place, const string &in backFile, con
     curtain.Close(0.6f);
 }
 
-// A world clear: Nelet and Sorvin together under the spinning doll.
+// A world clear: Nelet and Sorvin together under the spinning doll, standing on the ground of
+// the lower half of the world's background, whose ground line lies at y `ground` of the screen.
+// The text box keeps to the top, so it hides neither them nor the ground.
 void ClearScene(int world, const string &in place, const string &in backFile, const string &in backEntry,
-                const string &in first, const string &in second)
+                int ground, const string &in first, const string &in second)
 {
     SetCaptionName("World " + world + ": " + place + " - Clear");
     LoadBGM("SNBW0" + (1 + (world - 1) % 4) + ".ogg");
@@ -224,21 +229,22 @@ void ClearScene(int world, const string &in place, const string &in backFile, co
     LoadSE("SNS014.ogg", 3);
 
     Curtain curtain;
-    sprite@ back = Backdrop(backFile, backEntry);
+    sprite@ back = Backdrop(backFile, backEntry, 0, 480);
+    // Both cells put the feet 95% of the way down, so each is drawn 114 px above the ground.
     sprite nelet("nelet.lag", "nelet");
     nelet.SetSrc(rect(0, 400, 60, 80));
-    nelet.SetDst(rect(220, 260, 90, 120));
+    nelet.SetDst(rect(220, ground - 114, 90, 120));
     nelet.RequestDraw();
     sprite sorvin("sorvin.lag", "sorvin");
     sorvin.SetSrc(rect(0, 0, 80, 80));
-    sorvin.SetDst(rect(330, 245, 120, 120));
+    sorvin.SetDst(rect(320, ground - 114, 120, 120));
     sorvin.RequestDraw();
 
     // The doll stands in front of the text layer's depth split, so it is drawn after it.
     sprite star;
     star = sprite("tassik.lag", "tassik");
     star.SetSrc(rect(0, 0, 40, 40));
-    star.SetDst(rect(290, 60, 80, 80));
+    star.SetDst(rect(290, ground - 200, 64, 64));
     star.dst_z = 500.0f;
     star.RequestDraw();
     @gStar = star;
@@ -246,7 +252,7 @@ void ClearScene(int world, const string &in place, const string &in backFile, co
 
     curtain.Open(0.6f);
     PlaySE(2);
-    TextBox box(first + second, 20);
+    TextBox box(first + second, 20, 48);
     box.Say(first);
     PlaySE(3);
     box.Say(second);

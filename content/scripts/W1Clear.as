@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(1, "Quellwood", "BG.lag", "BG",
+    ClearScene(1, "Quellwood", "BG.lag", "BG", 340,
                "The ice is quiet again, and the path runs on.",
                "Sorvin's footprints lead towards the Ravelholm.");
 }

@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(2, "In Front of the Ravelholm", "ravelholm.lag", "ravelholm",
+    ClearScene(2, "In Front of the Ravelholm", "ravelholm.lag", "ravelholm", 422,
                "The gate of the Ravelholm swings open.",
                "Beyond it the crags of Ombrisk rise into the mist.");
 }

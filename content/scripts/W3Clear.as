@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(3, "Ombrisk", "ombrisk.lag", "ombrisk",
+    ClearScene(3, "Ombrisk", "ombrisk.lag", "ombrisk", 362,
                "The crags are still, and the wind has changed.",
                "Far below, the marsh of Tessmire glitters.");
 }

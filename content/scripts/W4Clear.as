@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(4, "Tessmire", "kawa.lag", "kawa",
+    ClearScene(4, "Tessmire", "kawa.lag", "kawa", 300,
                "The mists thin and the river runs clear.",
                "A cold wind blows in from Wendmoor.");
 }

@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(5, "Wendmoor", "wendle.lag", "wendle",
+    ClearScene(5, "Wendmoor", "wendle.lag", "wendle", 402,
                "The storm breaks and the moor is bright.",
                "The road turns towards the burning halls of Lorvane.");
 }

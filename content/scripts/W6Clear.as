@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(6, "Lorvane", "tosyokan.lag", "tosyokan",
+    ClearScene(6, "Lorvane", "tosyokan.lag", "tosyokan", 422,
                "The bridge is down and the halls are cooling.",
                "Only the shrine of Varnhold is left.");
 }

@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(7, "Varnhold Shrine", "jinja.lag", "jinja",
+    ClearScene(7, "Varnhold Shrine", "jinja.lag", "jinja", 410,
                "The fairies scatter and the shrine doors open.",
                "A last stair leads up to the citadel.");
 }

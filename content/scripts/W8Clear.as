@@ -3,7 +3,7 @@
 
 void main()
 {
-    ClearScene(8, "The Final Battle", "final.lag", "final",
+    ClearScene(8, "The Final Battle", "final.lag", "final", 382,
                "Nelet and Sorvin are together at last.",
                "Hand in hand, they start the long walk home.");
 }
