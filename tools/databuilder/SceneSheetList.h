@@ -20,7 +20,7 @@ std::vector<SheetArt> StageSelectSheets();
 // The records screen.
 std::vector<SheetArt> RecordsSheets();
 
-// The doll (Tassik) standing, as the cursor shows her, filling a square box.
+// The doll (Tassik) standing, filling a square box; the cursor adds its arrow tip.
 void PaintDoll(Canvas& canvas, Box box);
 
 }  // namespace databuilder::scene

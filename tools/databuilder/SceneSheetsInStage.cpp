@@ -130,7 +130,9 @@ SheetArt StageEffects() {
     RimmedText(c, s.Mark({210, 710, 90, 38}, "rank label"), "Rank", ink::kHeading, 28);
     RimmedText(c, s.Mark({0, 750, 240, 35}, "time label"), "Time", ink::kTime, 28);
     RimmedText(c, s.Mark({244, 750, 110, 38}, "score label"), "Score", ink::kScore, 21);
-    RimmedText(c, s.Mark({350, 750, 115, 38}, "score unit"), "points", ink::kScore, 21);
+    // The scene puts this piece at x 540, so the word keeps to its first 100 pixels.
+    s.Mark({350, 750, 115, 38}, "score unit");
+    RimmedText(c, {350, 750, 100, 38}, "points", ink::kScore, 14);
 
     // Huge digits 54 x 65: 1 to 5 at y 785, 6 to 9 and then 0 at y 852.
     for (int d = 1; d <= 9; ++d) {
@@ -173,7 +175,11 @@ void PaintCaughtDoll(Canvas& c, Box b, bool falling) {
 SheetArt DollSheet() {
     ScenePainter s(64, 128);
     Canvas& c = s.Paint();
-    PaintDoll(c, s.Mark({0, 0, 40, 40}, "doll"));
+    const Box doll = s.Mark({0, 0, 40, 40}, "doll");
+    PaintDoll(c, doll);
+    // The cursor's arrow tip at the top left, where it points; pictures of the doll have none.
+    const std::array<Point, 3> tip{{{doll.x, doll.y}, {doll.x + 11, doll.y + 4}, {doll.x + 4, doll.y + 11}}};
+    c.Polygon(tip, ink::kWhite, ink::kRim, 1);
     s.Mark({1, 0, 38, 40}, "doll (select)");
     PaintCaughtDoll(c, s.Mark({0, 40, 40, 40}, "caught jump"), false);
     PaintCaughtDoll(c, s.Mark({0, 80, 40, 40}, "caught fall"), true);
@@ -199,7 +205,7 @@ SheetArt BlackSheet() {
 }  // namespace
 
 void PaintDoll(Canvas& c, Box b) {
-    // Drawn on a 40-pixel plan; the arrow tip at the top left is where the cursor points.
+    // Drawn on a 40-pixel plan.
     auto X = [&](int v) { return b.x + v * b.w / 40; };
     auto Y = [&](int v) { return b.y + v * b.h / 40; };
     const std::uint32_t dress = 0xFFD24678, skin = 0xFFFFDCBE, hair = 0xFF6E3C1E;
@@ -212,8 +218,6 @@ void PaintDoll(Canvas& c, Box b) {
     c.Fill(X(24), Y(13), 2, 2, ink::kRim);
     c.Fill(X(20), Y(17), 3, 1, 0xFFC83C50);
     c.Ellipse(X(29), Y(2), X(36) - X(29), Y(9) - Y(2), 0xFFFFE650, ink::kRim, 1);  // a bow
-    const std::array<Point, 3> tip{{{b.x, b.y}, {X(11), Y(4)}, {X(4), Y(11)}}};
-    c.Polygon(tip, ink::kWhite, ink::kRim, 1);
 }
 
 std::vector<SheetArt> InStageSheets() {
