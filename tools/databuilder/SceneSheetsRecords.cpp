@@ -24,8 +24,9 @@ void Table(ScenePainter& s) {
     RimmedText(c, {56, 66, 140, 26}, "Stage", ink::kWhite, 14);
     RimmedText(c, {352, 66, 64, 26}, "Stars", ink::kStar, 14);
     RimmedText(c, {436, 66, 90, 26}, "Time", ink::kTime, 14);
-    RimmedText(c, {528, 66, 68, 26}, "Score", ink::kScore, 12);
-    RimmedText(c, {596, 66, 44, 26}, "Rank", ink::kHeading, 12);
+    // Score over its digits (right edge 589), Rank over its letters, clear of the window's edge.
+    RimmedText(c, {530, 66, 60, 26}, "Score", ink::kScore, 12);
+    RimmedText(c, {602, 66, 36, 26}, "Rank", ink::kHeading, 10);
     // Eight stage rows from y 98, 36 apart, then the boss row at y 386.
     for (int i = 0; i < 9; ++i) {
         const int y = 98 + 36 * i;
