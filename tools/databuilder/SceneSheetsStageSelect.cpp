@@ -45,19 +45,23 @@ void BossFace(Canvas& c, Box b, std::uint32_t plate) {
     c.Fill(x + 12, y + 30, 16, 3, ink::kRim);
 }
 
-// The parts every stage select picture shares below its 640 x 480 picture.
-void PanelPieces(ScenePainter& s) {
+// The parts every stage select picture shares below its 640 x 480 picture. On a world picture
+// the large digits are the star total and the boss's threshold, drawn in story mode only, so
+// each carries its own dark tile instead of a panel painted into the picture.
+void PanelPieces(ScenePainter& s, bool tiledDigits) {
     Canvas& c = s.Paint();
     const Box cleared = s.Mark({0, 480, 100, 80}, "cleared");
     Wash(c, cleared.Inset(2), 0x80FFF0B4);
     c.Frame(cleared.x + 2, cleared.y + 2, cleared.w - 4, cleared.h - 4, ink::kStar, 3);
-    StarShape(c, {cleared.x + 6, cleared.y + 6, 30, 30}, ink::kStar, ink::kRim);
-    RimmedText(c, {cleared.x + 36, cleared.y + 8, 60, 26}, "Clear", ink::kStar, 14);
+    // Star and word keep clear of the frame, whose inner edge lies 5 pixels in.
+    StarShape(c, {cleared.x + 8, cleared.y + 8, 26, 26}, ink::kStar, ink::kRim);
+    RimmedText(c, {cleared.x + 36, cleared.y + 8, 56, 26}, "Clear", ink::kStar, 12);
     const Box hover = s.Mark({100, 480, 100, 80}, "hover");
     Wash(c, hover.Inset(2), 0x50FFFFFF);
     c.Frame(hover.x + 2, hover.y + 2, hover.w - 4, hover.h - 4, 0xFFFFE650, 4);
-    BossFace(c, s.Mark({0, 560, 100, 80}, "boss panel"), 0xF0643246);
-    BossFace(c, s.Mark({102, 560, 100, 80}, "boss panel hot"), 0xF0C83C50);
+    // Opaque, so the locked plate of the picture below never shows through.
+    BossFace(c, s.Mark({0, 560, 100, 80}, "boss panel"), 0xFF643246);
+    BossFace(c, s.Mark({102, 560, 100, 80}, "boss panel hot"), 0xFFC83C50);
     RimmedText(c, s.Mark({152, 642, 55, 26}, "boss label"), "BOSS", ink::kHeading, 14);
 
     // Small digits 15 x 26 every 17 pixels: "1" to "8", then the dash (drawn 17 wide).
@@ -67,9 +71,18 @@ void PanelPieces(ScenePainter& s) {
     // 15 wide like the digits.
     s.Mark({136, 642, 17, 26}, "small -");
     DigitGlyph(c, {136, 642, 15, 26}, '-', ink::kDigit);
-    // Large digits 25 x 35, 0 to 9.
-    for (int d = 0; d <= 9; ++d)
-        DigitGlyph(c, s.Mark({25 * d, 672, 25, 35}, "large " + std::to_string(d)), char('0' + d), ink::kStar);
+    // Large digits 25 x 35, 0 to 9. A tens digit is drawn 20 pixels left of its ones, whose
+    // tile covers its last 5 columns, so the strokes keep to the first 20.
+    for (int d = 0; d <= 9; ++d) {
+        const Box b = s.Mark({25 * d, 672, 25, 35}, "large " + std::to_string(d));
+        if (!tiledDigits) {
+            DigitGlyph(c, b, char('0' + d), ink::kStar);
+            continue;
+        }
+        c.Fill(b.x, b.y, b.w, b.h, 0xFF142846);
+        c.Frame(b.x, b.y, b.w, b.h, ink::kRim, 1);
+        DigitGlyph(c, {b.x + 3, b.y + 4, 16, 27}, char('0' + d), ink::kStar);
+    }
 }
 
 // The panel grid over the landscape; the boss panel shows locked until its piece covers it,
@@ -94,18 +107,22 @@ SheetArt WorldPicture(int w) {
     Canvas& c = s.Paint();
     c.Paste(PaintLandscape(kWorlds[std::size_t(w)].landscape, 640, 480), 0, 0);
     s.Mark({0, 0, 640, 480}, "picture");
-    Plate(c, {12, 10, 616, 56}, "World " + std::to_string(w + 1) + ": " + kWorlds[std::size_t(w)].name, ink::kPanel,
-          ink::kHeading, 21);
+    // The world's name at the largest size up to 21 pixels that leaves a margin in its plate.
+    Plate(c, {12, 10, 616, 56}, "", ink::kPanel, ink::kWhite);
+    RimmedText(c, {40, 27, 560, 23}, "World " + std::to_string(w + 1) + ": " + kWorlds[std::size_t(w)].name,
+               ink::kHeading);
     PanelGrid(c, false);
-    // The star total (x 410/430, y 155) against the boss's threshold (x 460/480, y 185).
-    Plate(c, {352, 146, 226, 82}, "", 0xC0142846, ink::kWhite);
-    StarShape(c, {362, 158, 36, 36}, ink::kStar, ink::kRim);
-    c.Line(452, 216, 466, 162, ink::kStar, 3);
-    RimmedText(c, {508, 192, 64, 26}, "Boss", ink::kHeading, 14);
+    // The legend of the star total (tiles at x 410/430, y 155) and the boss's threshold (x
+    // 460/480, y 185) keeps inside x 423-496, y 122-193, where free mode's mode button, at
+    // rest or hovered, covers it; free mode draws no digits.
+    Plate(c, {423, 122, 74, 72}, "", 0xC0142846, ink::kWhite);
+    StarShape(c, {426, 124, 28, 28}, ink::kStar, ink::kRim);
+    RimmedText(c, {459, 128, 36, 14}, "Boss", ink::kHeading, 10);
+    c.Line(460, 182, 472, 150, ink::kStar, 3);
     // The hovered panel's text (four lines from y 330) and its star line (y 410).
     Wash(c, {355, 322, 280, 112}, 0xA0142846);
     c.Frame(355, 322, 280, 112, ink::kRim, 2);
-    PanelPieces(s);
+    PanelPieces(s, true);
     return s.Finish("data/texture/stageselect_" + std::to_string(w + 1) + ".lag",
                     "stageselect_" + std::to_string(w + 1), true);
 }
@@ -119,7 +136,7 @@ SheetArt LessonPicture() {
     Plate(c, {380, 30, 240, 60}, "Lessons", ink::kPanel, ink::kHeading, 28);
     Wash(c, {355, 322, 280, 112}, 0xA0142846);
     c.Frame(355, 322, 280, 112, ink::kRim, 2);
-    PanelPieces(s);
+    PanelPieces(s, false);
     // The page header, drawn at (20, 75): page arrows at its ends (clicked over x 20-70 and
     // 300-350, y 90-160), the page number at x 170 (or 150/180) and the count at x 254.
     const Box header = s.Mark({640, 115, 330, 105}, "lesson header");
