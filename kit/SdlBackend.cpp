@@ -109,9 +109,8 @@ public:
     void Present(const FrameBuffer& frame) override {
         if (!texture_) return;
         SDL_UpdateTexture(texture_, nullptr, frame.color.data(), FrameBuffer::kWidth * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        textureHoldsFrame_ = true;
+        ShowTexture();
     }
 
     void SetCaption(const std::string& sjis) override {
@@ -152,9 +151,18 @@ private:
         return true;
     }
 
+    // The texture holds the last presented frame; a new texture holds none until a present.
+    void ShowTexture() {
+        if (!texture_ || !textureHoldsFrame_) return;
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
     void DestroyRenderer() {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
+        textureHoldsFrame_ = false;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
@@ -227,6 +235,9 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) active_ = false;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) active_ = true;
+                // Uncovered pixels are the window's to paint again; an inactive game presents
+                // nothing new, so the last frame is shown again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowTexture();
                 break;
             case SDL_MOUSEMOTION:
                 if (Fresh(e.motion.timestamp)) input.MoveTo(e.motion.x, e.motion.y);
@@ -271,6 +282,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool textureHoldsFrame_ = false;
     SDL_Joystick* joystick_ = nullptr;
     bool videoStarted_ = false;
     bool joystickStarted_ = false;

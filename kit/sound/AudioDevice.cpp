@@ -12,8 +12,11 @@ constexpr int kBufferFrames = 1024;
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
     auto device = std::unique_ptr<AudioDevice>(new AudioDevice(0, 0));
     SDL_AudioSpec wanted{};
     wanted.freq = kPreferredRate;
@@ -27,7 +30,10 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
     device->id_ = id;
     // A device that did not open (or opened at no rate) closes and quits audio once, in the
     // destructor.
-    if (id == 0 || got.freq <= 0) return nullptr;
+    if (id == 0 || got.freq <= 0) {
+        error = id == 0 ? SDL_GetError() : "the device has no sample rate";
+        return nullptr;
+    }
     device->rate_ = got.freq;
     return device;
 }

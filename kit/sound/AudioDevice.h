@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "kit/sound/Mixer.h"
 
@@ -11,8 +12,8 @@ namespace kit::sound {
 
 class AudioDevice {
 public:
-    // The default output device, paused; null when there is none.
-    static std::unique_ptr<AudioDevice> Open();
+    // The default output device, paused; null when there is none, with `error` saying why.
+    static std::unique_ptr<AudioDevice> Open(std::string& error);
     // Stops the device's thread before anything else goes.
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "kit/KitHooks.h"
@@ -39,7 +41,12 @@ System& TheSystem() {
 Mixer& Ready() {
     System& system = TheSystem();
     if (system.mixer) return *system.mixer;
-    if (!kit::IsHeadless()) system.device = AudioDevice::Open();
+    if (!kit::IsHeadless()) {
+        std::string error;
+        system.device = AudioDevice::Open(error);
+        // The game goes on silently; the player is told why there is no sound.
+        if (!system.device) std::fprintf(stderr, "sound: no audio device (%s); playing without sound\n", error.c_str());
+    }
     const int rate = system.device ? system.device->Rate() : kVirtualRate;
     system.mixer = std::make_unique<Mixer>(rate, system.nextHandle);
     system.pendingFrames = 0.0;

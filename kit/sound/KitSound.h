@@ -11,7 +11,7 @@
 // rewinds and clears the pause; IsPlaying is false while paused. Loops join seamlessly.
 //
 // The audio device opens with the first sound created. Without a window, or when no device
-// opens, the sounds play silently on the kit's frame clock (each frame moves them on by
+// opens (said in one line on standard error), the sounds play silently on the kit's frame clock (each frame moves them on by
 // 1 / frame rate seconds), so that a one-shot ends after as many frames every time.
 
 class KitSound {

@@ -182,10 +182,12 @@ TEST(HeadlessKit, RenderStateCallsSetTheStatesAndClearFillsTheFrame) {
     EXPECT_TRUE(s.zTest);
     EXPECT_TRUE(s.zWrite);
 
+    // The frame outlives a kit: its pixels are set here, whatever an earlier run left.
     kit::Frame().depth[7] = 3.0f;
+    kit::Frame().color[7] = 0xFF445566u;
     Kit3D::Clear(Kit3D::kClearDepth, 0xFF112233u);
     EXPECT_EQ(kit::Frame().depth[7], kit::FrameBuffer::kFarDepth);
-    EXPECT_EQ(kit::Frame().color[7], 0xFF000000u) << "a depth clear leaves the colour";
+    EXPECT_EQ(kit::Frame().color[7], 0xFF445566u) << "a depth clear leaves the colour";
     kit::Frame().depth[9] = 3.0f;
     Kit3D::Clear(Kit3D::kClearTarget, 0xFF112233u);
     EXPECT_EQ(kit::Frame().color[639 * 480 - 1], 0xFF112233u);

@@ -14,8 +14,9 @@ namespace {
 
 TEST(AudioDevice, PlaysAndReleasesWhileTheDeviceThreadMixes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = kit::sound::AudioDevice::Open();
-    if (!device) GTEST_SKIP() << "no audio driver";
+    std::string error;
+    auto device = kit::sound::AudioDevice::Open(error);
+    if (!device) GTEST_SKIP() << "no audio driver: " << error;
     kit::sound::Mixer mixer(device->Rate());
     device->Start(&mixer);
     const std::vector<uint8_t> bytes = audio::EncodeOgg(soundtest::Distinct(0.05));

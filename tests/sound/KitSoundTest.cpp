@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "SoundFixtures.h"
 #include "kit/Headless.h"
@@ -190,6 +193,39 @@ TEST_F(KitSoundTest, KitFramesMoveTheSoundsAndKitEndFreesThem) {
         Kit::End();
         EXPECT_FALSE(KitSound::IsPlaying(h, 0)) << run;
     }
+}
+
+// A windowed kit whose audio device does not open plays on silently and says so once, when
+// its first sound is made; the headless kit has no device to miss and says nothing.
+TEST_F(KitSoundTest, AWindowedKitWithoutAnAudioDeviceSaysSoOnce) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> saved = driver ? std::optional<std::string>(driver) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "headless");
+        kit::ResetCore();
+        if (windowed)
+            kit::UseBackend(kit::MakeSdlBackend());
+        else
+            kit::headless::Install({});
+        testing::internal::CaptureStderr();
+        EXPECT_GE(KitSound::CreateFromFile("half.ogg", 0, 1, 0, 1), 0);
+        EXPECT_GE(KitSound::CreateFromFile("packed.ogg", 0, 1, 0, 1), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        Kit::End();
+        const std::string line = "sound: no audio device";
+        const std::size_t first = said.find(line);
+        EXPECT_EQ(first != std::string::npos, windowed) << said;
+        if (first != std::string::npos) {
+            EXPECT_EQ(said.find(line, first + 1), std::string::npos) << said;
+            EXPECT_NE(said.find("no-such-driver"), std::string::npos) << "SDL's reason: " << said;
+        }
+    }
+    kit::ResetCore();
+    if (saved)
+        setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
