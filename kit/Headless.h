@@ -17,8 +17,9 @@ namespace kit::headless {
 struct Settings {
     InputScript script;
     // When set, every presented frame is written there as frame-NNNNNN.png (counted from 1)
-    // and every caption is appended to captions.txt (UTF-8, "FRAME caption"). A frame that
-    // cannot be written ends the run (the window counts as closed) and marks it failed.
+    // and every caption is appended to captions.txt (UTF-8, "FRAME caption"). Any of these
+    // files (or frames.txt, the quad lists) that cannot be written ends the run (the window
+    // counts as closed) and marks it failed, with the file named on standard error.
     std::string captureDir;
     // With a capture folder: only every N-th frame (N, 2N, ...) is written as PNG, while
     // frames.txt gets one line per presented frame, "FRAME HASH" (FNV-1a of its pixels in

@@ -69,7 +69,7 @@ public:
 
     void Present(const FrameBuffer& frame) override {
         ++presented_;
-        if (!settings_.captureDir.empty()) {
+        if (!settings_.captureDir.empty() && !captureFailed_) {
             // Blank frames have nothing to compare nor to show: neither hashed nor written.
             if (settings_.drawPixels) LogFrameHash(frame);
             if (presented_ % std::max(settings_.captureEvery, 1) != 0) {
@@ -136,15 +136,18 @@ private:
                 hash *= 0x100000001B3ull;
             }
         }
-        if (!hashLog_.is_open()) hashLog_.open(settings_.captureDir + "/frames.txt", std::ios::app);
+        const std::string path = settings_.captureDir + "/frames.txt";
+        if (!hashLog_.is_open()) hashLog_.open(path, std::ios::app);
         char line[48];
         std::snprintf(line, sizeof line, "%lld %016llx\n", static_cast<long long>(presented_),
                       static_cast<unsigned long long>(hash));
-        hashLog_ << line << std::flush;
+        if (!(hashLog_ << line << std::flush)) CaptureLost(path);
     }
 
-    // A capture with holes is no record of the run: it ends as if closed, and fails.
+    // A capture with holes is no record of the run: it ends as if closed, and fails. Nothing
+    // more is written to it.
     void CaptureLost(const std::string& path) {
+        if (captureFailed_) return;
         std::fprintf(stderr, "headless: cannot write %s\n", path.c_str());
         captureFailed_ = true;
         closed_ = true;
@@ -185,9 +188,12 @@ private:
             captionCame_ = true;
             Trace("input: waited for caption, next part from frame " + std::to_string(lastFrame_ + 1) + ": " + sjis + "\n");
         }
-        if (settings_.captureDir.empty()) return;
-        std::ofstream log(settings_.captureDir + "/captions.txt", std::ios::app);
+        if (settings_.captureDir.empty() || captureFailed_) return;
+        const std::string path = settings_.captureDir + "/captions.txt";
+        std::ofstream log(path, std::ios::app);
         log << presented_ << ' ' << SjisToUtf8(sjis) << '\n';
+        log.close();
+        if (log.fail()) CaptureLost(path);
     }
 
     headless::Settings settings_;

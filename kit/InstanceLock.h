@@ -1,8 +1,10 @@
 #pragma once
-// Refuses a second running instance of one program folder and application name: an
-// exclusive lock (flock) on a file in the user's runtime folder (without one, a folder of the
-// user's own under /tmp), held while the program runs and dropped by the system when it ends,
-// however it ends.
+// Refuses a second running instance on one program folder: an exclusive lock (flock) on a
+// lock file inside the folder itself, held while the program runs and dropped by the system
+// when it ends, however it ends. Every spelling of the folder (a trailing slash, "./", a
+// symbolic link to it) reaches the same file, and nothing outside the folder takes part, so
+// no other user's files or environment can stand in the way. The file is made like the save
+// files beside it, and, like them, needs the folder writable.
 
 #include <string>
 
@@ -10,18 +12,21 @@ namespace kit {
 
 class InstanceLock {
 public:
+    enum class Result { Acquired, HeldElsewhere, Failed };
+
+    // The lock file's name in the program folder.
+    static constexpr const char* kFileName = "sornel.lock";
+
     InstanceLock() = default;
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
     ~InstanceLock();
 
-    // The lock file for an application name in a program folder.
-    static std::string PathFor(const std::string& applicationName, const std::string& programFolder);
-
-    // False when another process holds the lock, or the lock file cannot be made safely: its
-    // folder (made when missing) must be this user's and writable by nobody else, and the
-    // file itself no symbolic link.
-    bool Acquire(const std::string& path);
+    // Takes the lock of the program folder `folder`. HeldElsewhere when another process holds
+    // it; Failed, with `error` naming the file and the reason, when the lock file cannot be
+    // opened (a folder that cannot be written, a lock file that is a symbolic link or no
+    // regular file).
+    Result Acquire(const std::string& folder, std::string& error);
     void Release();
 
 private:

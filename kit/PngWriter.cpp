@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace kit {
@@ -18,7 +19,18 @@ bool WritePng(const std::string& path, const FrameBuffer& frame) {
         rgba[i * 4 + 2] = static_cast<std::uint8_t>(argb);
         rgba[i * 4 + 3] = static_cast<std::uint8_t>(argb >> 24);
     }
-    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+    // Encoded in memory and written here: the encoder's own file writing checks no write.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) == 0) return false;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace kit

@@ -18,7 +18,12 @@ int main(int argc, char** argv) {
     }
     ApplyLaunchOptions(options);
     args.push_back(nullptr);
-    // The story-mode check of --stage lists the program folder, so it runs once the kit is in it.
-    return kit::RunApplication(
-        static_cast<int>(args.size()) - 1, args.data(), [] { return GameInit() && EnterLaunchStage(); }, GameMain);
+    // The --stage map is found, and its story-mode check lists, in the program folder, so both
+    // run once the kit is in it.
+    kit::Application game;
+    game.init = [] { return GameInit() && EnterLaunchStage(); };
+    game.main = GameMain;
+    game.checkOptions = CheckLaunchStage;
+    game.optionsUsage = LaunchOptionsUsage;
+    return kit::RunApplication(static_cast<int>(args.size()) - 1, args.data(), game);
 }

@@ -7,14 +7,22 @@
 
 #include "formats/AsciiCase.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/stage/StageFiles.h"
 #include "source/task/SaveFiles.h"
 #include "source/task/StageSelectGlobals.h"
 #include "source/task/StageSelectMaps.h"
 
 std::optional<std::uint32_t> LaunchSeed;
 
+const char* const LaunchOptionsUsage =
+    "  --stage PATH       start on the in-stage scene with the map PATH (data/mainmap/NAME.bin, ...)\n"
+    "  --seed N           seed the game's random numbers with N instead of the time\n"
+    "  --debug-menu       start in the debug menu (development); with --stage its Part|Main|Run plays it\n";
+
 namespace {
 
+// A --stage map was given (whether it starts the run or waits in the debug menu).
+bool stageGiven = false;
 bool launchedOnStage = false;
 
 // A path as the file layer matches it: either separator, any letter case.
@@ -95,6 +103,7 @@ bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::st
 }
 
 void ApplyLaunchOptions(const LaunchOptions& options) {
+    stageGiven = launchedOnStage = false;
     if (options.seed) LaunchSeed = options.seed;
     if (options.stage && SetStagePath(*options.stage)) {
         // Lesson mode, which writes no save file, until EnterLaunchStage finds the map in the
@@ -104,12 +113,21 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
         CurrentRecordIndex = 0;
         CurrentWorld = 0;
         FirstScene = SceneMain;
+        stageGiven = true;
         launchedOnStage = !options.debugMenu;
     }
     if (options.debugMenu) {
         DebugMenuRegistered = true;
         FirstScene = SceneDebugMenu;
     }
+}
+
+bool CheckLaunchStage(std::string& error) {
+    if (!stageGiven) return true;
+    const std::string path(StagePath);
+    if (StageFile(path).IsOpen()) return true;
+    error = "--stage " + path + ": no map file of that name in the program folder";
+    return false;
 }
 
 bool EnterLaunchStage() {

@@ -23,6 +23,13 @@ bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::st
 // Makes the options take effect: the first scene and the map to play, the random seed.
 void ApplyLaunchOptions(const LaunchOptions& options);
 
+// The usage lines of these options.
+extern const char* const LaunchOptionsUsage;
+
+// Run once the program folder is current, before the start-up hook: false, with `error`
+// naming the path, when a --stage map cannot be opened (a run would play an empty stage).
+bool CheckLaunchStage(std::string& error);
+
 // Run once the program folder is current: a --stage map of the story's own folders
 // ("data/mainmap/NAME.bin" as listed there, or a boss map) is played in story mode in slot A,
 // under the record the stage select gives it, so its clear writes that slot's save files;

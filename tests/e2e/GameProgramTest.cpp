@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -151,12 +153,55 @@ TEST(GameProgram, RefusesInputItCannotUseWithAMessage) {
         {{kGame, "--headless", "--input", root + "/folder.txt"}, "not a regular file"},
         {{kGame, "--headless", "--input", root + "/huge.txt"}, "larger than 16 MiB"},
         {{kGame, "--headless", "--frames", "1", "--capture", root + "/file/frames"}, "cannot write frames"},
+        {{kGame, "--headless", "--no-such-option"}, "unknown option --no-such-option"},
+        {{kGame, "--headless", "--frames", "1", "--capture-every", "5"}, "--capture-every needs --capture"},
+        // A map that is not there would play as an empty stage.
+        {{kGame, "--headless", "--frames", "1", "--root", root, "--stage", "data/mainmap/zz.bin"}, "data/mainmap/zz.bin"},
+        {{kGame, "--headless", "--trace", "--frames", "1", "--root", root, "--debug-menu", "--stage", "editmap/x.bin"},
+         "editmap/x.bin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argv.back());
         e2e::Child game = e2e::Start(c.argv, e2e::kNoDisplay);
         EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(2));
         EXPECT_NE(e2e::ReadFile(game.stderrPath).find(c.message), std::string::npos) << e2e::ReadFile(game.stderrPath);
+    }
+}
+
+TEST(GameProgram, HelpListsEveryOptionOnStandardOutput) {
+    e2e::Child help = e2e::Start({kGame, "--help"}, e2e::kNoDisplay);
+    EXPECT_EQ(e2e::Wait(help, 60s), std::optional<int>(0));
+    const std::string out = e2e::ReadFile(help.stdoutPath);
+    for (const char* option : {"--root", "--headless", "--frames", "--input", "--capture", "--capture-every",
+                               "--capture-quads", "--no-pixels", "--stage", "--seed", "--debug-menu", "--trace", "--help"})
+        EXPECT_NE(out.find(std::string("  ") + option + " "), std::string::npos) << option << " in\n" << out;
+    EXPECT_EQ(e2e::ReadFile(help.stderrPath), "");
+}
+
+TEST(GameProgram, AStageMapIsFoundAsTheGameFindsItsFiles) {
+    // Names match without regard to letter case, so this is the sample's first stage.
+    const std::string root = e2e::ScratchProgramFolder(fs::path(kGame).parent_path().string(), "game-stage-case");
+    e2e::Child game =
+        e2e::Start({kGame, "--headless", "--frames", "3", "--root", root, "--stage", "DATA/MainMap/1-1.BIN"},
+                   e2e::kNoDisplay);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
+}
+
+// A full disk stands in as /dev/full: every capture file is written with its writes checked.
+TEST(GameProgram, ACaptureThatCannotBeWrittenFailsTheRun) {
+    for (const char* name : {"frame-000002.png", "captions.txt", "frames.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string root = e2e::FreshFolder(std::string("game-full-") + name);
+        const std::string capture = root + "/capture";
+        fs::create_directories(capture);
+        fs::create_symlink("/dev/full", capture + "/" + name);
+        e2e::Child game =
+            e2e::Start({kGame, "--headless", "--frames", "3", "--root", root, "--capture", capture}, e2e::kNoDisplay);
+        const auto status = e2e::Wait(game, 60s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_NE(*status, 0);
+        const std::string said = e2e::ReadFile(game.stderrPath);
+        EXPECT_NE(said.find("cannot write " + capture + "/" + name), std::string::npos) << said;
     }
 }
 
@@ -186,7 +231,8 @@ TEST(GameProgram, TracePrintsTheFileLayersMessages) {
 TEST(GameProgram, ASecondInstanceIsRefused) {
     const std::string root = e2e::FreshFolder("game-second");
     kit::InstanceLock first;
-    ASSERT_TRUE(first.Acquire(kit::InstanceLock::PathFor(kCaption, root)));
+    std::string error;
+    ASSERT_EQ(first.Acquire(root, error), kit::InstanceLock::Result::Acquired) << error;
     e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
     EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
     EXPECT_NE(e2e::ReadFile(game.stderrPath).find(kRefused), std::string::npos) << e2e::ReadFile(game.stderrPath);
@@ -194,6 +240,56 @@ TEST(GameProgram, ASecondInstanceIsRefused) {
     first.Release();
     e2e::Child again = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
     EXPECT_EQ(e2e::Wait(again, 60s), std::optional<int>(0)) << "the lock goes with its holder";
+}
+
+// Two games on one folder would each write back their own tables over the other's records.
+TEST(GameProgram, OneFolderRunsOneGameHoweverItIsNamed) {
+    const std::string base = e2e::FreshFolder("game-one-folder");
+    const std::string root = base + "/game";
+    fs::create_directories(root);
+    fs::create_directory_symlink(root, base + "/link-to-game");
+    fs::create_directories(base + "/runtime");
+    // Runs at the title until it is ended here; its window's caption says it holds the folder.
+    e2e::Child first = e2e::Start(
+        {kGame, "--headless", "--no-pixels", "--root", root, "--capture", base + "/capture"}, e2e::kNoDisplay);
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (e2e::ReadFile(base + "/capture/captions.txt").empty() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(e2e::ReadFile(base + "/capture/captions.txt").empty()) << e2e::ReadFile(first.stderrPath);
+
+    auto otherRuntime = e2e::kNoDisplay;
+    otherRuntime["XDG_RUNTIME_DIR"] = base + "/runtime";
+    const struct {
+        std::string root;
+        std::map<std::string, std::optional<std::string>> env;
+    } cases[] = {
+        {root + "/", e2e::kNoDisplay},
+        {root + "/./", e2e::kNoDisplay},
+        {base + "/link-to-game", e2e::kNoDisplay},
+        {root, otherRuntime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        e2e::Child second = e2e::Start({kGame, "--headless", "--frames", "5", "--root", c.root}, c.env);
+        EXPECT_EQ(e2e::Wait(second, 60s), std::optional<int>(1));
+        EXPECT_NE(e2e::ReadFile(second.stderrPath).find(kRefused), std::string::npos)
+            << e2e::ReadFile(second.stderrPath);
+    }
+    EXPECT_FALSE(e2e::Wait(first, 0ms).has_value()) << "still at the title, ended by the test";
+}
+
+// Nothing outside the program folder takes part in the lock: a runtime folder that others
+// could write to (as another user's folder squatting the name would be) does not make the game
+// claim that it already runs.
+TEST(GameProgram, AForeignRuntimeFolderDoesNotStopTheGame) {
+    const std::string base = e2e::FreshFolder("game-foreign-runtime");
+    fs::create_directories(base + "/game");
+    fs::create_directories(base + "/runtime");
+    fs::permissions(base + "/runtime", fs::perms::all);
+    auto env = e2e::kNoDisplay;
+    env["XDG_RUNTIME_DIR"] = base + "/runtime";
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", base + "/game"}, env);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
 }
 
 TEST(GameProgram, WithoutADisplayTheWindowedGameSaysSo) {
@@ -226,7 +322,9 @@ TEST(GameProgram, WindowUnderXvfb) {
     const std::string root = e2e::FreshFolder("game-window");
     // Libraries that SDL loads and unloads at run time (D-Bus, GL) leave allocations that
     // LeakSanitizer cannot attribute to them; our own leaks are caught by the headless runs.
-    e2e::Child game = e2e::Start({kGame, "--root", root}, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    // No sound device either: the game plays silently and says so.
+    e2e::Child game = e2e::Start({kGame, "--root", root},
+                                 {{"ASAN_OPTIONS", "detect_leaks=0"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
 
     const std::uint64_t window = x.WaitForWindow(kCaption, 30s);
     ASSERT_NE(window, 0u) << e2e::ReadFile(game.stderrPath);
@@ -241,6 +339,8 @@ TEST(GameProgram, WindowUnderXvfb) {
 
     x.Close(window);
     EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
+    const std::string said = e2e::ReadFile(game.stderrPath);
+    EXPECT_NE(said.find("sound: no audio device"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ int RunFrame(std::vector<std::string> args) {
     args.insert(args.begin(), "sornel");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    return kit::RunApplication(static_cast<int>(argv.size()), argv.data(), Init, Main);
+    return kit::RunApplication(static_cast<int>(argv.size()), argv.data(), {.init = Init, .main = Main});
 }
 
 std::string Folder(const char* name) {
