@@ -59,6 +59,9 @@ public:
     int world = 0;
     int hover = 0;
 
+    // The glyphs of the shown world's names.
+    const CFontSprite2D* NameGlyphs() const { return glyphs_; }
+
 private:
     void Load();
     void LoadRecords();

@@ -18,7 +18,12 @@ std::optional<StageInfo> StageInfoAt(std::uint64_t fileSize, const mapfile::Read
     // the cut falls inside a two-byte character.
     const auto trailer = mapfile::ReadTrailer(fileSize, read, kStageTextBytes + 1);
     if (!trailer) return std::nullopt;
-    return StageInfo{trailer->starCount, std::string(CutSjis(trailer->text, kStageTextBytes))};
+    // The text ends at its first NUL (a length may count a terminator): the screens join their
+    // texts to build one glyph sprite, which would stop there and lose every later letter.
+    // No byte of a two-byte character is 0, so the cut splits none.
+    std::string_view text = trailer->text;
+    text = text.substr(0, text.find('\0'));
+    return StageInfo{trailer->starCount, std::string(CutSjis(text, kStageTextBytes))};
 }
 
 }  // namespace

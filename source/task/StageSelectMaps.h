@@ -23,7 +23,8 @@ std::vector<std::string> ListMapNames(std::string_view folder);
 
 struct StageInfo {
     std::int32_t starCount = 0;
-    std::string text;  // at most kStageTextBytes, never ending inside a two-byte character
+    // Up to its first NUL, at most kStageTextBytes, never ending inside a two-byte character.
+    std::string text;
 };
 
 // The star count and text of a map's trailer; none when the map cannot be opened or its

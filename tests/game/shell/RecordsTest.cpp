@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 #include "kit/KeyCodes.h"
+#include "kit/render/FontSprite2D.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/Records.h"
 #include "source/task/SaveFiles.h"
@@ -131,6 +133,30 @@ TEST_F(RecordsScene, StageAndBossNamesAreWrittenWithTheirShadowsAtTheirRows) {
     expected.push_back({"16px", 70, 397, 0xFF000000u, "Kovvi's Lake\r"});
     expected.push_back({"16px", 68, 395, 0xFFFFFFFFu, "Kovvi's Lake\r"});
     EXPECT_EQ(rank.Texts(), expected);
+}
+
+// The first map's text length counts a terminating NUL. The page builds its glyphs from the
+// texts of all nine maps, so a NUL kept in the first would leave every later name without the
+// letters it does not share.
+TEST_F(RecordsScene, ATextEndingInACountedNulLeavesEveryOtherNameItsLetters) {
+    WriteMaps();
+    WriteMap("data/mainmap/1-1.bin", 3, std::string("First Steps\r\n\0", 14));
+    ShellStepper rank = ShellStepper::Records();
+    rank.Step();
+    EXPECT_EQ(Rank().stageTexts[0], "First Steps\r\n");
+    const CFontSprite2D* glyphs = Rank().NameGlyphs();
+    ASSERT_NE(glyphs, nullptr);
+    int names = 0;
+    for (const kit::LoggedText& text : rank.Texts()) {
+        if (text.text.empty()) continue;
+        ++names;
+        for (const char c : text.text) {
+            if (std::isgraph(static_cast<unsigned char>(c))) {
+                EXPECT_TRUE(glyphs->GlyphOfCode(std::uint8_t(c))) << text.text << ": '" << c << "'";
+            }
+        }
+    }
+    EXPECT_EQ(names, 2 * 8);  // seven stage names and the boss's, each with its shadow
 }
 
 TEST_F(RecordsScene, AMissingRecordFileIsCreatedEmpty) {

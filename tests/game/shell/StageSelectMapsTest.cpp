@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "formats/mapfile/MapFile.h"
 #include "source/task/StageSelectMaps.h"
@@ -104,7 +106,7 @@ TEST_F(StageMaps, AHugeSparseMapIsReadOnlyAsFarAsTheScreensKeep) {
     const auto info = ReadStageInfo("m/huge.bin");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->starCount, 4);
-    EXPECT_EQ(info->text, "Huge\r\n" + std::string(255 - 6, '\0'));
+    EXPECT_EQ(info->text, "Huge\r\n");  // the hole's NULs end it
     EXPECT_EQ(StageNameOf(info->text, 63), "Huge\r");
     EXPECT_EQ(ReadStageStarCount("m/huge.bin"), 4);
 }
@@ -131,6 +133,25 @@ TEST_F(StageMaps, TextsAreCutTo255BytesWithoutSplittingACharacter) {
     EXPECT_EQ(StageNameOf("Name\r\nrest", 63), "Name\r");
     EXPECT_EQ(StageNameOf("abc\x82\xA0", 4), "abc");
     EXPECT_EQ(StageNameOf("no feed", 63), "no feed");
+}
+
+// A text ends at its first NUL, such as a terminator that its length counts.
+TEST_F(StageMaps, ATextEndsAtItsFirstNul) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"First Steps\r\n\0"s, "First Steps\r\n"},
+        {"Name\0\r\nrest"s, "Name"},
+        {"\0hidden"s, ""},
+        {"\x82\xA0\0\x82\xA0"s, "\x82\xA0"},
+    };
+    for (const auto& [text, expected] : cases) {
+        WriteMap("m/nul.bin", 2, text);
+        const auto info = ReadStageInfo("m/nul.bin");
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->text, expected);
+        EXPECT_EQ(info->starCount, 2);
+        EXPECT_EQ(DecodeStageInfo(stagetest::MapBuilder().Text(text).Bytes())->text, expected);
+    }
 }
 
 }  // namespace
