@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a boss data file: every value read must print back to the same
-// integers, a read that keeps fewer values must give the first of them, and the groups built
-// from them must use only what was read, held to the largest map.
+// integers, a read that keeps fewer values must give the first of them (as many as it keeps
+// when the bytes lie within its bound), and the groups built from them must use only what was
+// read, held to the largest map.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again != values) std::abort();
     const std::size_t keep = size % 7;
     const auto first = ParseBossData(std::span(data, size), keep);
-    if (first.size() != std::min(keep, values.size()) || !std::equal(first.begin(), first.end(), values.begin()))
+    // Past the bound of the values kept, fewer may be read.
+    const bool withinBound = size <= keep * kBossDataBytesPerValue;
+    if (first.size() > std::min(keep, values.size()) ||
+        (withinBound && first.size() != std::min(keep, values.size())) ||
+        !std::equal(first.begin(), first.end(), values.begin()))
         std::abort();
 
     const auto held = [](std::int32_t v) { return v >= 0 && v <= kBossPositionLimit; };

@@ -68,16 +68,21 @@ private:
 std::vector<std::int32_t> ScanIntegers(std::uint64_t size, const mapfile::ReadAt& read, std::size_t maxValues) {
     IntegerScanner scanner(maxValues);
     if (scanner.Full()) return {};
+    const std::uint64_t bound = maxValues > std::numeric_limits<std::uint64_t>::max() / kBossDataBytesPerValue
+                                    ? std::numeric_limits<std::uint64_t>::max()
+                                    : std::uint64_t{maxValues} * kBossDataBytesPerValue;
+    const std::uint64_t end = std::min(size, bound);
     std::array<std::uint8_t, 4096> chunk;
-    for (std::uint64_t offset = 0; offset < size;) {
-        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(chunk.size(), size - offset));
+    for (std::uint64_t offset = 0; offset < end;) {
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(chunk.size(), end - offset));
         const std::size_t got = read(offset, std::span(chunk).first(wanted));
         for (std::size_t i = 0; i < got; ++i)
             if (!scanner.Feed(chunk[i])) return scanner.Take();
         if (got < wanted) break;
         offset += got;
     }
-    scanner.Finish();
+    // Cut by the bound, the last token may go on past it: it is not read.
+    if (end == size) scanner.Finish();
     return scanner.Take();
 }
 

@@ -1,5 +1,9 @@
 #include "source/stage/Map.h"
 
+#include <map>
+#include <optional>
+#include <vector>
+
 #include "source/stage/BossData.h"
 #include "source/stage/BossMapBlocks.h"
 #include "source/stage/Brisqa.h"
@@ -27,11 +31,20 @@ namespace {
 constexpr char kKovviData[] = "data/bossmap/kovvi.dat";
 constexpr char kKnifeData[] = "data/bossmap/knife.dat";
 
-// The path of the map being loaded (its own boss data file lies beside it) and the player
-// that its cells set up.
+// The path of the map being loaded (its own boss data file lies beside it), the player that
+// its cells set up, and the boss data files read so far.
 struct LoadContext {
     const std::string& mapPath;
     CPlayer& player;
+    std::map<std::string, std::optional<std::vector<std::int32_t>>> bossData;
+
+    // A boss data file is read at the first boss cell that needs it; every other cell of the
+    // load takes the same values.
+    const std::optional<std::vector<std::int32_t>>& BossData(const std::string& path) {
+        auto found = bossData.find(path);
+        if (found == bossData.end()) found = bossData.emplace(path, ReadBossDataFile(path, kBossDataValues)).first;
+        return found->second;
+    }
 };
 
 template <class T>
@@ -144,17 +157,17 @@ T& AddBoss(int bossKind, bool variantKind, int argument, double x, double y) {
     return boss;
 }
 
-void AddKovvi(int bossKind, const std::string& dataPath, double x, double y) {
+void AddKovvi(int bossKind, const std::optional<std::vector<std::int32_t>>& data, double x, double y) {
     CKovvi& boss = AddBoss<CKovvi>(bossKind, bossKind != 50, 0, x, y);
-    const KovviPoints points = KovviPointsFrom(ReadBossDataFile(dataPath, kKovviValues));
+    const KovviPoints points = KovviPointsFrom(data);
     boss.Init(CKovvi::kSetPoint1, points.point1X, points.point1Y);
     boss.Init(CKovvi::kSetPoint2, points.point2X, points.point2Y);
     for (int index = 0; index < 3; ++index) AddEnemy<CKovviIce>(index, 0.0, 0.0);
 }
 
-void AddIstrel(int bossKind, const std::string& dataPath, double x, double y) {
+void AddIstrel(int bossKind, const std::optional<std::vector<std::int32_t>>& data, double x, double y) {
     AddBoss<CIstrel>(bossKind, bossKind != 60, 0, x, y);
-    for (const KnifePlacement& knife : KnivesFrom(ReadBossDataFile(dataPath, kKnifeValues)))
+    for (const KnifePlacement& knife : KnivesFrom(data))
         AddEnemy<CIstrelKnife>(knife.direction, knife.x, knife.y);
 }
 
@@ -169,7 +182,7 @@ std::string OwnDataPathOr(const std::string& mapPath) {
     return OwnBossDataPath(mapPath).value_or(std::string());
 }
 
-void CreateObjectCell(mapfile::CellCode code, double x, double y, const LoadContext& context) {
+void CreateObjectCell(mapfile::CellCode code, double x, double y, LoadContext& context) {
     CPlayer& player = context.player;
     switch (code) {
         case 1: case 2: case 3: AddObject<CKeyObj>(code - 1, x, y); break;
@@ -191,10 +204,10 @@ void CreateObjectCell(mapfile::CellCode code, double x, double y, const LoadCont
         case 31: case 32: case 33: AddEnemy<CKinokoObj>(code - 31, x, y).contactClass = 2; break;
         case 34: case 35: case 36: AddEnemy<CKinokoObj>(code - 31, x, y).contactClass = 3; break;
         case 41: case 42: case 43: case 44: AddEnemy<CSorvinObj>(code - 41, x, y).contactClass = 4; break;
-        case 50: AddKovvi(50, kKovviData, x, y); break;
-        case 54: AddKovvi(54, OwnDataPathOr(context.mapPath), x, y); break;
-        case 60: AddIstrel(60, kKnifeData, x, y); break;
-        case 64: AddIstrel(64, OwnDataPathOr(context.mapPath), x, y); break;
+        case 50: AddKovvi(50, context.BossData(kKovviData), x, y); break;
+        case 54: AddKovvi(54, context.BossData(OwnDataPathOr(context.mapPath)), x, y); break;
+        case 60: AddIstrel(60, context.BossData(kKnifeData), x, y); break;
+        case 64: AddIstrel(64, context.BossData(OwnDataPathOr(context.mapPath)), x, y); break;
         case 71: case 72: case 73: case 74: AddEnemy<CYousei>(code - 71, x, y); break;
         case 80: AddBoss<CYarrik>(80, false, 0, x, y); break;
         case 82: AddBoss<CYarrik>(82, true, 0, x, y); break;
@@ -233,7 +246,7 @@ void CMap01_1::Load(const std::string& path) {
     cursorX = settings.cursorX;
     cursorY = settings.cursorY;
 
-    const LoadContext context{path, player};
+    LoadContext context{path, player, {}};
     const std::int32_t columns = map->Columns();
     const std::size_t cells = map->largeLayer.size();
     const auto cellX = [&](std::size_t i) { return 40.0 * double(std::int32_t(i) % columns); };

@@ -124,6 +124,33 @@ TEST_F(BossDataOnDisk, AHugeSparseFileIsReadOnlyAsFarAsItsValuesAreKept) {
     EXPECT_FALSE(ReadBossDataFile("missing.dat", kKovviValues));
 }
 
+// Reading ends after 64 bytes a value: a run of leading zeros or of blanks that goes past the
+// bound is cut there, not scanned to the end of the file; the token cut is not read. Within
+// the bound the same runs are read as they stand.
+TEST_F(BossDataOnDisk, LongRunsOfZerosOrBlanksAreCutAtTheBound) {
+    using V = std::vector<std::int32_t>;
+    const std::size_t bound = kKovviValues * kBossDataBytesPerValue;
+    const std::size_t huge = std::size_t{5} << 20;
+    const std::pair<std::string, V> cases[] = {
+        {std::string(huge, '0') + "40 80 120 160", V{}},
+        {std::string(huge, '\n') + "40 80 120 160", V{}},
+        {"40 " + std::string(huge, '0') + "80 120 160", V{40}},
+        {"40 80" + std::string(huge, ' ') + "120 160", V{40, 80}},
+        // "40 80 120 160" is 13 bytes: the file ends at the bound, or one byte after it.
+        {std::string(bound - 13, '0') + "40 80 120 160", V{40, 80, 120, 160}},
+        {std::string(bound - 13, '\t') + "40 80 120 160", V{40, 80, 120, 160}},
+        {std::string(bound - 12, '0') + "40 80 120 160", V{40, 80, 120}},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::ofstream("kovvi.dat", std::ios::binary) << text;
+        EXPECT_EQ(ReadBossDataFile("kovvi.dat", kKovviValues), expected) << text.size();
+        EXPECT_EQ(ParseBossData(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                kKovviValues),
+                  expected)
+            << text.size();
+    }
+}
+
 // A FIFO named like a boss data file reads as missing at once.
 TEST_F(BossDataOnDisk, AFifoReadsAsMissing) {
     ASSERT_TRUE(testsupport::MakeFifo("kovvi.dat"));

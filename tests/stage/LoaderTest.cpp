@@ -9,6 +9,7 @@
 #include "source/stage/View.h"
 #include "tests/stage/support/MapBuilder.h"
 #include "tests/stage/support/StageFixture.h"
+#include "tests/support/FileOpens.h"
 
 namespace stagetest {
 namespace {
@@ -246,6 +247,46 @@ TEST_F(BossDataFiles, IstrelVariantReadsTheMapsOwnFile) {
     WriteTextFile("data/bossmap/knife.dat", "6 1 1 6 1 1 6 1 1");
     WriteTextFile("editmap/boss.dat", "2 40 40");
     EXPECT_EQ(LoadIstrel("editmap/boss.bin", 64).size(), 1u);
+}
+
+// However many boss cells use a data file, a load opens it once; the next load reads it again.
+TEST_F(BossDataFiles, EachDataFileIsReadOncePerLoad) {
+    WriteTextFile("data/bossmap/kovvi.dat", "40 80 120 160");
+    WriteTextFile("data/bossmap/knife.dat", "6 100 200");
+    WriteTextFile("editmap/many.dat", "6 1 1 6 2 2");  // Kovvi 54 and Istrel 64 share it
+    MapBuilder map;
+    for (int column = 0; column < 16; ++column) {
+        map.Cell(Layer::Object, column, 1, 50).Cell(Layer::Object, column, 3, 60);
+        map.Cell(Layer::Object, column, 5, 54).Cell(Layer::Object, column, 7, 64);
+    }
+    map.Write("editmap/many.bin");
+    testsupport::FileOpens kovvi("data/bossmap/kovvi.dat");
+    testsupport::FileOpens knife("data/bossmap/knife.dat");
+    testsupport::FileOpens own("editmap/many.dat");
+    ASSERT_TRUE(kovvi.Watching() && knife.Watching() && own.Watching());
+
+    struct Round {
+        const char* kovviData;
+        std::array<int, 4> points;
+    };
+    for (const Round& round : {Round{"40 80 120 160", {40, 80, 120, 160}}, Round{"1 2 3 4", {1, 2, 3, 4}}}) {
+        SCOPED_TRACE(round.kovviData);
+        WriteTextFile("data/bossmap/kovvi.dat", round.kovviData);
+        for (testsupport::FileOpens* file : {&kovvi, &knife, &own}) file->Take();
+        LoadStage("editmap/many.bin");
+        EXPECT_EQ(kovvi.Take(), 1);
+        EXPECT_EQ(knife.Take(), 1);
+        EXPECT_EQ(own.Take(), 1);
+
+        // Every cell has the values of its file.
+        std::vector<std::array<int, 4>> points;
+        for (const CKovvi* boss : EnemiesOf<CKovvi>())
+            points.push_back({boss->point1X, boss->point1Y, boss->point2X, boss->point2Y});
+        std::vector<std::array<int, 4>> expected(16, round.points);
+        expected.insert(expected.end(), 16, {6, 1, 1, 6});
+        EXPECT_EQ(points, expected);
+        EXPECT_EQ(EnemiesOf<CIstrelKnife>().size(), 16u * 1 + 16u * 2);
+    }
 }
 
 TEST_F(BossDataFiles, APathTooShortToNameItsOwnFileReadsAsMissing) {
