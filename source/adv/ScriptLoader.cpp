@@ -6,7 +6,9 @@
 #include "kit/Trace.h"
 #include "source/adv/IncludeLines.h"
 #include "source/adv/ScriptInterface.h"
+#include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
+#include "source/adv/ScriptReferences.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>
@@ -90,6 +92,7 @@ CScriptLoader::~CScriptLoader() { Shutdown(); }
 
 bool CScriptLoader::CreateEngine() {
     if (engine_) return false;
+    ScriptMemory::Install();
     // The engine of the library's own version: asking for an older one gives no engine.
     engine_ = asCreateScriptEngine();
     if (!engine_) return false;
@@ -188,6 +191,9 @@ void CScriptLoader::Shutdown() {
         mainContext_ = nullptr;
     }
     for (const std::unique_ptr<AsyncExecution>& record : asyncExecutions_) record->ReleaseScriptParts();
+    // A runaway may have left a chain of millions of objects, which the collector would free
+    // one link per pass.
+    if (guard_.EverTripped()) ReleaseReferencesBetweenScriptObjects(engine_);
     if (module) module->Discard();
     engine_->GarbageCollect(asGC_FULL_CYCLE);
     engine_->ShutDownAndRelease();

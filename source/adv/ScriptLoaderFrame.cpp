@@ -4,6 +4,7 @@
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
 #include "source/adv/ScriptGlobals.h"
+#include "source/adv/ScriptMemory.h"
 #include "source/task/InputGlobals.h"
 
 #include <angelscript.h>
@@ -34,9 +35,12 @@ std::int64_t ReadClock() { return std::llround(Kit::GetTime() * kTicksPerSecond)
 void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int result) const {
     if (result == asEXECUTION_EXCEPTION && context) {
         kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");
-    } else if (result == asEXECUTION_ABORTED && guard_.Tripped()) {
+    } else if (result == asEXECUTION_ABORTED && guard_.LatestTrip() == RunawayGuard::Trip::Time) {
         kit::Trace(std::string(who) + ": ran " + std::to_string(guard_.LimitSeconds()) +
                    " s without suspending; aborted\n");
+    } else if (result == asEXECUTION_ABORTED && guard_.LatestTrip() == RunawayGuard::Trip::Memory) {
+        kit::Trace(std::string(who) + ": scripts held more than " + std::to_string(ScriptMemory::Budget >> 20) +
+                   " MiB; aborted\n");
     } else if (result < 0) {
         kit::Trace(std::string(who) + ": could not run (" + std::to_string(result) + ")\n");
     }
@@ -91,7 +95,8 @@ bool CScriptLoader::Update() {
     const int result = RunMain();
     DropFinishedExecutions();
     Host = nullptr;
-    engine_->GarbageCollect(asGC_FULL_CYCLE);
+    // A runaway main has ended the scene, and the shutdown below frees what it left far faster.
+    if (!guard_.Tripped()) engine_->GarbageCollect(asGC_FULL_CYCLE);
     if (result == asEXECUTION_SUSPENDED) return false;
     // Finished, aborted, thrown or failed to run: the scene is over either way.
     TraceEnding("main", mainContext_, result);

@@ -8,6 +8,7 @@
 #include "kit/Trace.h"
 #include "kit/render/Picture.h"
 #include "source/adv/ScriptGlobals.h"
+#include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptStrings.h"
 #include "source/adv/SpriteManager.h"
 #include "source/task/InputGlobals.h"
@@ -65,6 +66,7 @@ void AdvTest::SetUp() {
     MousePrev = {};
     ResetScriptGlobals();
     runawayLimit_ = adv::CScriptLoader::RunawayLimitSeconds;
+    memoryBudget_ = adv::ScriptMemory::Budget;
 }
 
 void AdvTest::TearDown() {
@@ -73,6 +75,7 @@ void AdvTest::TearDown() {
     if (HasFailure()) std::fputs((traces_ + rest).c_str(), stderr);
     kit::SetTraceEnabled(false);
     adv::CScriptLoader::RunawayLimitSeconds = runawayLimit_;
+    adv::ScriptMemory::Budget = memoryBudget_;
     Kit::End();
     folder_.Leave();
     ResetScriptGlobals();

@@ -1,7 +1,10 @@
-// Scripts that never give the frame back: a run that goes on without suspending is aborted and
-// ends like a script error, and endless recursion stops at the call-depth limit.
+// Scripts that never give the frame back: a run that goes on without suspending, or that piles
+// up memory, is aborted and ends like a script error, and endless recursion stops at the
+// call-depth limit.
 
 #include "AdvTestSupport.h"
+
+#include "source/adv/ScriptMemory.h"
 
 #include <string>
 
@@ -64,6 +67,58 @@ TEST_F(AdvTest, ALoopingGlobalInitialiserIsAbortedAndTheBuildReportsIt) {
     // As after an initialiser that throws, the script runs on without that variable's value.
     EXPECT_EQ(FramesUntilOver(*host), 1);
     EXPECT_EQ(Notes(), Strings{"main"});
+}
+
+TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
+    // Only the memory budget may stop these: the clock would take a minute.
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::ScriptMemory::Budget = std::size_t{4} << 20;
+    const struct {
+        const char* name;
+        const char* script;
+        int frames;  // until the scene is over
+        const char* trace;
+    } cases[] = {
+        // Once they are freed, the links of a long chain would go one per collector pass.
+        {"a chain of objects",
+         "class Node { Node@ next; }\n"
+         "void main() { Node@ head; while (true) { Node n; @n.next = head; @head = n; } }",
+         1, "main: scripts held more than 4 MiB; aborted"},
+        {"a chain through arrays",
+         "class Node { array<Node@> next; }\n"
+         "void main() { Node@ head; while (true) { Node n; n.next.insertLast(head); @head = n; } }",
+         1, "main: scripts held more than 4 MiB; aborted"},
+        {"a chain through any",
+         "class Node { any next; }\n"
+         "void main() { Node@ head; while (true) { Node n; n.next.store(@head); @head = n; } }",
+         1, "main: scripts held more than 4 MiB; aborted"},
+        // What it holds stays held, so main meets the budget too as it resumes.
+        {"an asynchronous execution growing a global chain",
+         "class Node { Node@ next; }\nNode@ head;\n"
+         "void main() {\n"
+         "    RegisterAsyncExecute('while (true) { Node n; @n.next = head; @head = n; }');\n"
+         "    while (true) suspend();\n"
+         "}",
+         2, "async execution: scripts held more than 4 MiB; aborted"},
+        {"one array larger than the budget", "void main() { array<int> a(100000000); }", 1, "main: Out of memory"},
+    };
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    for (const auto& c : cases) {
+        Notes().clear();
+        StartKit();
+        WriteScript("test.as", c.script);
+        auto host = MakeHost();
+        ASSERT_EQ(host->LoadScript("test.as"), 0);
+        ASSERT_GE(host->Build(), 0) << c.name << Traces();
+        EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
+        host.reset();
+        EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
+        // The game goes on: the next scene runs as ever.
+        auto next = LoadHost("void main() { note('next'); }\n");
+        EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
+        EXPECT_EQ(Notes(), Strings{"next"}) << c.name;
+    }
 }
 
 TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) {

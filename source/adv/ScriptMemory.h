@@ -1,0 +1,22 @@
+#pragma once
+// The memory of the script engines. Every engine and its add-ons allocate through here and the
+// bytes they hold are counted; the runaway guard aborts a script once they pass the budget, so
+// a script that piles up objects ends its scene long before the game runs short of memory. One
+// allocation larger than the whole budget (a huge array) is refused outright, which the script
+// meets as an out-of-memory exception.
+
+#include <cstddef>
+
+namespace adv {
+
+class ScriptMemory {
+public:
+    // Bytes all script engines together may hold (tests lower it).
+    static std::size_t Budget;
+
+    // Routes the engines' allocations through the counter; before the first engine is made.
+    static void Install();
+    static std::size_t InUse();
+};
+
+}  // namespace adv
