@@ -28,22 +28,29 @@ namespace {
 
 using zql::schedule::CSchedule;
 
-constexpr int kFrameLimit = 4000;
 constexpr int kClickEvery = 12;
 constexpr std::int32_t kSceneGroup = 50;
 
-// Starts the story scene in its first update and ends once the story has finished.
+// A story script and the frames it may take, clicked through: about three times what it takes,
+// so that a scene that no longer ends (a stopped clock, a lost click) fails in seconds.
+struct StoryScript {
+    const char* file;
+    int frameBudget;
+};
+
+// Starts the story scene in its first update and ends once the story has finished or its
+// frames are spent.
 class StartingScene final : public zql::schedule::CFunction {
 public:
-    StartingScene(const char* file, int* updates) : file_(file), updates_(updates) {}
+    StartingScene(const StoryScript& script, int* updates) : script_(script), updates_(updates) {}
     void Update(std::uint32_t phaseBit) override {
         if (phaseBit != PhaseScene) return;
-        if ((*updates_)++ == 0) StartAdv(file_);
-        else if (IsAdvFinished() || *updates_ > kFrameLimit) GetProcess()->Kill(1);
+        if ((*updates_)++ == 0) StartAdv(script_.file);
+        else if (IsAdvFinished() || *updates_ > script_.frameBudget) GetProcess()->Kill(1);
     }
 
 private:
-    const char* file_;
+    StoryScript script_;
     int* updates_;
 };
 
@@ -71,7 +78,7 @@ int BackdropShare(const kit::FrameBuffer& frame) {
     return lit * 100 / (kBackdropRows * kit::FrameBuffer::kWidth);
 }
 
-class SampleScript : public advtest::AdvTest, public ::testing::WithParamInterface<const char*> {
+class SampleScript : public advtest::AdvTest, public ::testing::WithParamInterface<StoryScript> {
 protected:
     void SetUp() override {
         AdvTest::SetUp();
@@ -86,12 +93,12 @@ protected:
 
     // Runs the story script to its end over the shared data set, with a left click every few
     // frames; `onPresent` sees every frame presented. The number of scene updates.
-    int RunStory(const char* file, std::function<void(const kit::FrameBuffer&)> onPresent) {
+    int RunStory(const StoryScript& script, std::function<void(const kit::FrameBuffer&)> onPresent) {
         const SharedBuild& build = SharedDataSet();
         EXPECT_EQ(build.run.status, 0) << build.run.output;
         if (build.run.status != 0) return 0;
         std::string clicks;
-        for (int frame = kClickEvery; frame < kFrameLimit; frame += kClickEvery)
+        for (int frame = kClickEvery; frame < script.frameBudget; frame += kClickEvery)
             clicks += std::to_string(frame) + " press left\n" + std::to_string(frame + 1) + " release left\n";
         StartKit(clicks, 60, std::move(onPresent));
         CurrentFolder inData(build.folder);
@@ -107,7 +114,7 @@ protected:
         daemon->Broadcast(MsgSystemStart, 0);
         sys->CreateProcess("main", std::make_unique<CTaskSystem>(), PhaseFrameBegin | PhaseFrameEnd, 0, 0);
         daemon->Broadcast(kSceneGroup, 0);
-        sys->CreateProcess("scene", std::make_unique<StartingScene>(file, &updates), PhaseScene, 0, 0);
+        sys->CreateProcess("scene", std::make_unique<StartingScene>(script, &updates), PhaseScene, 0, 0);
         daemon->RunGroup(kSceneGroup);
         zql::schedule::DeleteDaemon();
         ReleasePackSlots();
@@ -124,7 +131,7 @@ TEST_P(SampleScript, RunsToItsEndWithoutAScriptError) {
     ASSERT_GT(updates, 0);
 
     const std::string traces = Traces();
-    EXPECT_LE(updates, kFrameLimit) << "the story did not end";
+    EXPECT_LE(updates, GetParam().frameBudget) << "the story did not end within its frames";
     // A scene that fails to build ends in its first frames; these wait for several clicks.
     EXPECT_GT(updates, 3 * kClickEvery);
     for (const char* error : {" : ERR : ", "main: ", "async execution: ", "exit: ", "Failed", "invalid"})
@@ -147,7 +154,7 @@ TEST_F(SampleScript, BossIntroductionDrawsNeletBeforeHerShadow) {
     const auto onScreen = [](int x, int y) { return std::size_t(250 + y * 3 / 2) * kit::FrameBuffer::kWidth + std::size_t(100 + x * 3 / 2); };
     std::uint32_t brightest[std::size(kFace)] = {};
     const auto brightness = [](std::uint32_t argb) { return (argb >> 16 & 255) + (argb >> 8 & 255) + (argb & 255); };
-    const int updates = RunStory("W1BOSS.as", [&](const kit::FrameBuffer& frame) {
+    const int updates = RunStory({"W1BOSS.as", 200}, [&](const kit::FrameBuffer& frame) {
         for (std::size_t i = 0; i < std::size(kFace); ++i) {
             const std::uint32_t argb = frame.color[onScreen(kFace[i][0], kFace[i][1])];
             if (brightness(argb) > brightness(brightest[i])) brightest[i] = argb;
@@ -162,12 +169,17 @@ TEST_F(SampleScript, BossIntroductionDrawsNeletBeforeHerShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoryScripts, SampleScript,
-                         ::testing::Values("Opening.as", "W1BOSS.as", "W2BOSS.as", "W3BOSS.as", "W4BOSS.as",
-                                           "W5BOSS.as", "W6BOSS.as", "W7BOSS.as", "W8BOSS.as", "W1Clear.as",
-                                           "W2Clear.as", "W3Clear.as", "W4Clear.as", "W5Clear.as", "W6Clear.as",
-                                           "W7Clear.as", "W8Clear.as", "Staffroll.as"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         ::testing::Values(StoryScript{"Opening.as", 400}, StoryScript{"W1BOSS.as", 200},
+                                           StoryScript{"W2BOSS.as", 200}, StoryScript{"W3BOSS.as", 200},
+                                           StoryScript{"W4BOSS.as", 200}, StoryScript{"W5BOSS.as", 200},
+                                           StoryScript{"W6BOSS.as", 200}, StoryScript{"W7BOSS.as", 200},
+                                           StoryScript{"W8BOSS.as", 200}, StoryScript{"W1Clear.as", 200},
+                                           StoryScript{"W2Clear.as", 200}, StoryScript{"W3Clear.as", 200},
+                                           StoryScript{"W4Clear.as", 200}, StoryScript{"W5Clear.as", 200},
+                                           StoryScript{"W6Clear.as", 200}, StoryScript{"W7Clear.as", 200},
+                                           StoryScript{"W8Clear.as", 200}, StoryScript{"Staffroll.as", 300}),
+                         [](const ::testing::TestParamInfo<StoryScript>& info) {
+                             std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });
 
