@@ -3,11 +3,16 @@
 // editor loads them.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "editor/src/MapDocument.h"
 #include "editor/src/MapView.h"
 #include "editor/src/SheetFiles.h"
 #include "kit/render/Picture.h"
+#include "tests/support/DominantHue.h"
 #include "tools/databuilder/EditorBitmaps.h"
+#include "tools/databuilder/Sheets.h"
 
 namespace editor {
 namespace {
@@ -43,6 +48,59 @@ TEST(EditorBitmaps, EveryPlaceWithAChipShowsItAndBlankPlacesStayEmpty) {
             }
         }
     }
+}
+
+// The colour number a palette place puts, for keys, doors, switches and switch blocks.
+std::optional<int> ItemColour(const PaletteEntry& entry) {
+    const int v = entry.value;
+    if (entry.layerKey == kObjectLayer && v >= 1 && v <= 3) return v - 1;
+    if (entry.layerKey == kLargeLayer && v >= 61 && v <= 63) return v - 61;
+    if (entry.layerKey == kBlockLayer && v >= 112 && v <= 119) return (v - 112) / 2;
+    if (entry.layerKey == kBlockLayer && v >= 122 && v <= 125) return v - 122;
+    return std::nullopt;
+}
+
+std::optional<int> HueAt(const kit::Picture& picture, int x, int y, int size) {
+    return testsupport::DominantHue(picture.argb.data(), picture.width, picture.height, x, y, size, size);
+}
+
+// The palettes show keys, doors and switches in the game's colours: each in the hue of the
+// stage panel's key icon of its colour number; the fourth switch colour in none of them.
+TEST(EditorBitmaps, KeysDoorsAndSwitchesShowTheGamesKeyColours) {
+    std::vector<int> icons;
+    for (const databuilder::SheetArt& sheet : databuilder::SceneSheetArt()) {
+        if (sheet.entry != "window2") continue;
+        // The key icons stand over the key counts, which are right-aligned at 541, 585 and 629.
+        for (int c = 0; c < 3; ++c) {
+            const auto hue = testsupport::DominantHue(sheet.picture.argb.data(), sheet.picture.width,
+                                                      sheet.picture.height, 503 + 44 * c, 12, 36, 28);
+            ASSERT_TRUE(hue) << "key icon " << c;
+            icons.push_back(*hue);
+        }
+    }
+    ASSERT_EQ(icons.size(), 3u);
+
+    const kit::Picture small = databuilder::EditorSmallChipSheet();
+    const kit::Picture large = databuilder::EditorLargeChipSheet();
+    MapDocument doc;
+    ASSERT_TRUE(doc.CreatePalette(PaletteId::kChips40, small.width, small.height));
+    ASSERT_TRUE(doc.CreatePalette(PaletteId::kChips80, large.width, large.height));
+    int places = 0;
+    for (const auto& [id, picture] : {std::pair{PaletteId::kChips40, &small}, std::pair{PaletteId::kChips80, &large}})
+        for (const PaletteEntry& entry : doc.Palette(id).Entries()) {
+            const auto colour = ItemColour(entry);
+            if (!colour) continue;
+            ++places;
+            SCOPED_TRACE("code " + std::to_string(entry.value) + " of layer " + std::to_string(entry.layerKey));
+            const auto hue = HueAt(*picture, entry.chipX, entry.chipY, id == PaletteId::kChips40 ? 40 : 80);
+            ASSERT_TRUE(hue) << "shows no colour";
+            if (*colour < 3) {
+                EXPECT_LE(testsupport::HueDistance(*hue, icons[std::size_t(*colour)]), 20) << "colour " << *colour;
+            } else {
+                for (int icon : icons) EXPECT_GE(testsupport::HueDistance(*hue, icon), 40);
+            }
+        }
+    EXPECT_EQ(places, 3 + 3 + 8 + 4) << "palette places of keys, doors, switches and switch blocks";
 }
 
 TEST(EditorBitmaps, TheBackgroundFillsTheView) {

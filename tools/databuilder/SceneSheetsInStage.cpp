@@ -5,13 +5,12 @@
 #include <array>
 #include <string>
 
+#include "tools/databuilder/ItemColours.h"
 #include "tools/databuilder/SceneSheetList.h"
 
 namespace databuilder::scene {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 3> kKeyColours{0xFFE64646, 0xFF46A0F0, 0xFFF0D232};
 
 void KeyIcon(Canvas& c, Box b, std::uint32_t colour) {
     const int ring = b.h / 2;
@@ -44,11 +43,12 @@ SheetArt Panel() {
     RimmedText(c, {180, 8, 104, 30}, "Stars", ink::kStar, 21);
     DigitWell(c, {205, 46, 59, 33});
     DigitGlyph(c, {227, 50, 15, 25}, '/', ink::kStar);
-    // A plain middle, and the three key counts right-aligned at 541, 585 and 629.
+    // A plain middle, and the three key counts right-aligned at 541, 585 and 629, each under a
+    // key of its colour.
     RimmedText(c, {290, 30, 180, 40}, "Sorvin & Nelet", ink::kHeading, 14);
-    for (int k = 0; k < 3; ++k) {
-        const int right = 541 + 44 * k;
-        KeyIcon(c, {right - 38, 12, 36, 28}, kKeyColours[std::size_t(k)]);
+    for (std::size_t k = 0; k < kKeyColourCount; ++k) {
+        const int right = 541 + 44 * int(k);
+        KeyIcon(c, {right - 38, 12, 36, 28}, kItemColours[k]);
         DigitWell(c, {right - 38, 46, 40, 33});
     }
     // Small digits 17 x 25 in one row: 1 to 9 from x 642, 0 last at x 795.

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/databuilder/ItemColours.h"
 #include "tools/databuilder/StageArt.h"
 
 namespace databuilder {
@@ -16,16 +17,15 @@ namespace {
 // Kinds by colour, so a player tells them apart at a glance.
 constexpr std::array<std::uint32_t, 6> kGround = {Rgb(150, 100, 60),  Rgb(130, 130, 140), Rgb(90, 150, 70),
                                                   Rgb(200, 170, 110), Rgb(100, 120, 170), Rgb(150, 100, 150)};
-constexpr std::array<std::uint32_t, 3> kKeyColour = {Rgb(220, 50, 50), Rgb(50, 100, 230), Rgb(40, 170, 60)};
-// Switch colours 0..3.
-constexpr std::array<std::uint32_t, 4> kSwitchColour = {Rgb(230, 60, 60), Rgb(60, 110, 240), Rgb(50, 180, 70),
-                                                        Rgb(240, 200, 40)};
 constexpr std::uint32_t kClick = Rgb(245, 140, 40);
 constexpr std::uint32_t kClickStand = Rgb(40, 190, 210);
 constexpr std::uint32_t kTimed = Rgb(240, 220, 70);
 constexpr std::uint32_t kBrick = Rgb(190, 80, 60);
 constexpr std::uint32_t kCrumble = Rgb(205, 175, 120);
 constexpr std::uint32_t kDoll = Rgb(245, 150, 200);
+constexpr std::uint32_t kPoison = Rgb(150, 60, 190);
+constexpr std::uint32_t kMistSwitched = WithAlpha(kPoison, 235);
+constexpr std::uint32_t kMistAlways = Rgb(105, 165, 25, 235);
 
 // A timed chip: the bar shows how much of its time is left (3, 2, 1 thirds; 0 when off).
 void TimedChip(Canvas& c, int x, int y, int s, int thirds) {
@@ -184,11 +184,29 @@ void Mushroom(Canvas& c, int x, int y, int s, std::uint32_t cap) {
     c.Ellipse(x + s * 3 / 5, y + s / 5, s / 6, s / 8, kWhite);
 }
 
-void Mist(Canvas& c, int x, int y, int s, std::uint32_t colour, int frame) {
-    const int o = frame * s / 8;
-    c.Ellipse(x + 2 + o, y + s / 4, s / 2, s / 2, colour);
-    c.Ellipse(x + s / 3 - o / 2, y + s / 6, s / 2, s / 2, colour);
-    c.Ellipse(x + s / 2 - o, y + s / 3, s / 2 - 2, s / 2, colour);
+// A poison mist: a dense cloud with a dark rim and a skull, so a player keeps the doll away
+// from it. Switched off it is a faint haze with neither. The puffs drift from frame to frame.
+void Mist(Canvas& c, int x, int y, int s, std::uint32_t colour, int frame, bool deadly) {
+    const int o = frame * s / 10;
+    const struct {
+        int x, y, w, h;
+    } puffs[] = {{x + 3 + o, y + s / 4, s / 2, s / 2},
+                 {x + s / 4, y + 3, s / 2, s / 2},
+                 {x + s / 2 - 3 - o, y + s / 5, s / 2, s / 2},
+                 {x + s / 5, y + s * 2 / 5, s * 3 / 5, s / 2 - 2}};
+    // Every rim first and every fill over them, so only the cloud's outer edge stays dark.
+    if (deadly)
+        for (const auto& p : puffs) c.Ellipse(p.x - 1, p.y - 1, p.w + 2, p.h + 2, kInk);
+    for (const auto& p : puffs) c.Ellipse(p.x, p.y, p.w, p.h, colour);
+    if (!deadly) return;
+    const int cx = x + s / 2, cy = y + s / 2;
+    c.Ellipse(cx - 7, cy - 9, 14, 12, kWhite, kInk, 1);
+    c.Fill(cx - 4, cy + 1, 8, 5, kWhite);
+    c.Frame(cx - 4, cy + 1, 8, 5, kInk);
+    c.Fill(cx - 4, cy - 5, 3, 3, kInk);
+    c.Fill(cx + 1, cy - 5, 3, 3, kInk);
+    c.Fill(cx - 1, cy + 2, 1, 3, kInk);
+    c.Fill(cx + 1, cy + 2, 1, 3, kInk);
 }
 
 void Crystal(Canvas& c, int x, int y, int s, std::uint32_t colour, int frame) {
@@ -246,8 +264,8 @@ SheetArt MapChipLArt() {
     sheet.Rect(320, 160, s, s, "Moshu R");
     sheet.Rect(400, 160, s, s, "Moshu L");
 
-    for (int colour = 0; colour < 3; ++colour) {
-        PaintChip(c, colour * s, 240, s, s, kKeyColour[std::size_t(colour)]);
+    for (int colour = 0; colour < int(kKeyColourCount); ++colour) {
+        PaintChip(c, colour * s, 240, s, s, kItemColours[std::size_t(colour)]);
         Keyhole(c, colour * s, 240, s);
         sheet.Rect(colour * s, 240, s, s, "door " + std::to_string(colour));
     }
@@ -264,7 +282,7 @@ SheetArt MapChipLArt() {
             int colour, x, y;
         } placed[] = {{0, frame * s, 320}, {1, (frame + 3) * s, 320}, {2, (frame + 3) * s, 400}, {3, frame * s, 400}};
         for (const auto& p : placed) {
-            Crystal(c, p.x, p.y, s, kSwitchColour[std::size_t(p.colour)], frame);
+            Crystal(c, p.x, p.y, s, kItemColours[std::size_t(p.colour)], frame);
             sheet.Rect(p.x, p.y, s, s, "crystal " + std::to_string(p.colour) + " f" + std::to_string(frame));
         }
     }
@@ -324,8 +342,8 @@ SheetArt MapChipSArt() {
     chip(440, 40, Lighten(kGround[1]), "chip 13");
 
     // Row 80: keys, the star, the crumbling chip's pieces.
-    for (int colour = 0; colour < 3; ++colour) {
-        Key(c, colour * s, 80, s, kKeyColour[std::size_t(colour)]);
+    for (int colour = 0; colour < int(kKeyColourCount); ++colour) {
+        Key(c, colour * s, 80, s, kItemColours[std::size_t(colour)]);
         sheet.Rect(colour * s, 80, s, s, "key " + std::to_string(colour));
     }
     Star(c, 120, 80, s, Rgb(255, 215, 40));
@@ -371,15 +389,16 @@ SheetArt MapChipSArt() {
         sheet.Rect(320 + i * s, 200, s, s, "needle 75 d" + std::to_string(kDirections[std::size_t(i)]));
     }
 
-    // Row 240: click 16 and the mists (kind 91 at 320/360, kind 90 at 400/440).
+    // Row 240: click 16 and the mists (kind 91 at 320/360, kind 90 at 400/440). Kind 90 has
+    // the poison switch's violet, as that switch turns it on and off; kind 91 is always on.
     ghost(240, 240, kClickStand, "16 off");
     StandDiamond(c, 240, 240, s, false);
     chip(280, 240, kClickStand, "16 on");
     StandDiamond(c, 280, 240, s, true);
     for (int f = 0; f < 2; ++f) {
-        Mist(c, 320 + f * s, 240, s, Rgb(90, 200, 120, 170), f);
+        Mist(c, 320 + f * s, 240, s, kMistAlways, f, true);
         sheet.Rect(320 + f * s, 240, s, s, "mist 91 f" + std::to_string(f));
-        Mist(c, 400 + f * s, 240, s, Rgb(170, 80, 200, 170), f);
+        Mist(c, 400 + f * s, 240, s, kMistSwitched, f, true);
         sheet.Rect(400 + f * s, 240, s, s, "mist 90 f" + std::to_string(f));
     }
 
@@ -388,7 +407,7 @@ SheetArt MapChipSArt() {
     constexpr std::array<int, 4> kColumn = {160, 0, 80, 240};
     for (int colour = 0; colour < 4; ++colour) {
         const int x = kColumn[std::size_t(colour)];
-        const std::uint32_t tint = kSwitchColour[std::size_t(colour)];
+        const std::uint32_t tint = kItemColours[std::size_t(colour)];
         for (int set = 0; set < 2; ++set) {
             const int sx = x + set * s;
             c.Fill(sx + 4, 280 + 30, s - 8, 8, Rgb(110, 110, 120));
@@ -407,10 +426,10 @@ SheetArt MapChipSArt() {
         const int sx = 320 + set * s;
         c.Fill(sx + 4, 310, s - 8, 8, Rgb(110, 110, 120));
         c.Frame(sx + 4, 310, s - 8, 8, kInk);
-        c.Ellipse(sx + 8, set ? 296 : 286, s - 16, s - 16, Rgb(150, 60, 190), kInk, 2);
+        c.Ellipse(sx + 8, set ? 296 : 286, s - 16, s - 16, kPoison, kInk, 2);
         sheet.Rect(sx, 280, s, s, set ? "poison set" : "poison clear");
     }
-    Mist(c, 400, 280, s, Rgb(170, 80, 200, 90), 0);
+    Mist(c, 400, 280, s, WithAlpha(kMistSwitched, 90), 0, false);
     sheet.Rect(400, 280, s, s, "mist 90 idle");
     chip(320, 320, Rgb(250, 120, 170), "Fennil sw 0");
     c.Line(326, 330, 354, 330, kInk, 2);
@@ -425,7 +444,7 @@ SheetArt MapChipSArt() {
 
     // Row 360: Gorvy blocks 0-3.
     for (int colour = 0; colour < 4; ++colour) {
-        chip(colour * s, 360, Darken(kSwitchColour[std::size_t(colour)]), "Gorvy blk " + std::to_string(colour));
+        chip(colour * s, 360, Darken(kItemColours[std::size_t(colour)]), "Gorvy blk " + std::to_string(colour));
         c.Frame(colour * s + 8, 368, s - 16, s - 16, kWhite);
     }
 

@@ -34,7 +34,9 @@
 #include "source/stage/PlainBlocks.h"
 #include "source/stage/Sorvin.h"
 #include "tests/stage/support/MapBuilder.h"
+#include "tests/stage/support/RecordingCanvas.h"
 #include "tests/stage/support/StageFixture.h"
+#include "tests/support/DominantHue.h"
 #include "tests/tools/databuilder/DataSetBuild.h"
 
 namespace {
@@ -588,6 +590,82 @@ TEST_F(DataSetMaps, EveryMapLoadsWithAStartAGoalItsStarsAndOnlyKnownCells) {
     for (stagetest::Layer layer : layers)
         for (int code : known[layer])
             EXPECT_TRUE(used[layer].contains(code)) << "no map uses cell code " << code << " of layer " << int(layer);
+}
+
+// What the stage draws for keys, doors, switches and switch blocks, cut from the built sheets
+// where the game's own objects cut them, shows the colour of the panel's key icon of the same
+// colour number; the fourth switch colour, which no key has, looks like none of them.
+TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
+    const std::string probe = (fs::current_path() / "colours.bin").string();
+    stagetest::MapBuilder map;
+    for (int c = 0; c < 3; ++c)
+        map.Cell(stagetest::Layer::Large, 2 * c, 0, 61 + c).Cell(stagetest::Layer::Object, c, 3, 1 + c);
+    for (int c = 0; c < 4; ++c)
+        map.Cell(stagetest::Layer::Block, c, 5, 112 + 2 * c).Cell(stagetest::Layer::Block, c, 7, 122 + c);
+    map.Write(probe);
+    LoadStage(probe);
+
+    // Each piece drawn, by its colour number, in both states of the switch flags.
+    struct Piece {
+        std::string what;
+        int colour;
+        stagetest::RecordingCanvas::Quad quad;
+    };
+    std::vector<Piece> pieces;
+    for (std::uint8_t flag : {0, 1}) {
+        GameWorld::player->switchFlags.fill(flag);
+        for (const auto& object : GameWorld::objects) {
+            std::string what;
+            if (dynamic_cast<CDoor*>(object.get())) what = "door";
+            if (dynamic_cast<CKeyObj*>(object.get())) what = "key";
+            if (dynamic_cast<COnOffSwitch*>(object.get())) what = "switch";
+            if (dynamic_cast<COnOffSwitchBlock*>(object.get())) {
+                what = "switch block";
+                object->state = flag;
+            }
+            if (what.empty()) continue;
+            stagetest::RecordingCanvas canvas;
+            object->Draw();
+            for (const auto& quad : canvas.quads) pieces.push_back({what, object->GetVariant(), quad});
+        }
+    }
+    ASSERT_EQ(pieces.size(), 2u * (3 + 3 + 4 + 4));
+
+    CurrentFolder inRoot(root);
+    RegisterGameSlots();
+    const auto hueOf = [](CTexture* sheet, const StageRect& r) {
+        return testsupport::DominantHue(sheet->Pixels(), sheet->Width(), sheet->Height(), int(r.x), int(r.y), int(r.w),
+                                        int(r.h));
+    };
+    CTexture* panel = CTexture::CreateFromLAG("window2.lag", "window2", 0);
+    CTexture* large = CTexture::CreateFromLAG("MapChip_L.lag", "MapChip_L", 0);
+    CTexture* small = CTexture::CreateFromLAG("MapChip_S.lag", "MapChip_S", 0);
+    ASSERT_TRUE(panel && large && small);
+    // Each key count stands right-aligned at 541, 585 and 629 under its key icon.
+    std::vector<int> icons;
+    for (int c = 0; c < 3; ++c) {
+        const auto hue = hueOf(panel, {float(503 + 44 * c), 12.0f, 36.0f, 28.0f});
+        ASSERT_TRUE(hue) << "the panel's key icon " << c << " has no colour";
+        icons.push_back(*hue);
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            EXPECT_GE(testsupport::HueDistance(icons[a], icons[b]), 40) << "key icons " << a << " and " << b;
+    for (const Piece& piece : pieces) {
+        const auto hue = hueOf(piece.quad.sheet == StageSheet::ChipsLarge ? large : small, piece.quad.src);
+        ASSERT_TRUE(hue) << piece.what << " " << piece.colour << " has no colour";
+        if (piece.colour < 3) {
+            EXPECT_LE(testsupport::HueDistance(*hue, icons[std::size_t(piece.colour)]), 20)
+                << piece.what << " " << piece.colour << " (hue " << *hue << ") against its key icon (hue "
+                << icons[std::size_t(piece.colour)] << ")";
+        } else {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_GE(testsupport::HueDistance(*hue, icons[std::size_t(c)]), 40)
+                    << piece.what << " " << piece.colour << " looks like key colour " << c;
+        }
+    }
+    for (CTexture* sheet : {panel, large, small}) CTexture::Release(sheet);
+    ReleasePackSlots();
 }
 
 }  // namespace
