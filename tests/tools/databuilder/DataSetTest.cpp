@@ -592,6 +592,22 @@ TEST_F(DataSetMaps, EveryMapLoadsWithAStartAGoalItsStarsAndOnlyKnownCells) {
             EXPECT_TRUE(used[layer].contains(code)) << "no map uses cell code " << code << " of layer " << int(layer);
 }
 
+// Lesson and free mode show a stage's name on its panel in two lines of 12 bytes each; a name
+// must fit, or break between two words with the second line starting flush.
+TEST_F(DataSetMaps, PanelNamesBreakBetweenWords) {
+    for (const char* folder : {"data/mainmap", "editmap"})
+        for (const std::string& file : FilesBelow(root / folder)) {
+            if (!file.ends_with(".bin")) continue;
+            const auto trailer = mapfile::ReadMapTrailer((root / folder / file).string());
+            ASSERT_TRUE(trailer) << folder << "/" << file;
+            std::string name(mapfile::StageName(trailer->text));
+            if (name.ends_with('\r')) name.pop_back();
+            if (name.size() <= 12) continue;
+            EXPECT_TRUE(name.size() <= 24 && name[11] == ' ' && name[12] != ' ')
+                << folder << "/" << file << ": '" << name.substr(0, 12) << "|" << name.substr(12) << "'";
+        }
+}
+
 // What the stage draws for keys, doors, switches and switch blocks, cut from the built sheets
 // where the game's own objects cut them, shows the colour of the panel's key icon of the same
 // colour number; the fourth switch colour, which no key has, looks like none of them.
