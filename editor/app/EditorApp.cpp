@@ -1,7 +1,9 @@
 #include "editor/app/EditorApp.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <iostream>
@@ -33,6 +35,25 @@ int VirtualKeyOf(int flKey) {
     return 0;
 }
 
+namespace {
+
+// Asks the window manager to make a shown window the active one, as a pager does; windows
+// mapped later would otherwise keep the keyboard. Without a window manager nothing happens.
+void ActivateWindow(const Fl_Window& window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = fl_xid(&window);
+    event.xclient.message_type = XInternAtom(fl_display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // a request on the user's behalf
+    event.xclient.data.l[1] = static_cast<long>(fl_event_time);
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(fl_display);
+}
+
+}  // namespace
+
 EditorApp::EditorApp(EditorSheets sheets)
     : sheets_(std::move(sheets)), document_(this, &std::cout), commands_(document_, *this) {}
 
@@ -57,6 +78,8 @@ bool EditorApp::Start() {
     palette80_ = std::make_unique<PaletteWindow>(*this, PaletteId::kChips80, "Palette 80*80", 780, 400);
     palette40_->show();
     palette80_->show();
+    palette40_->wait_for_expose();
+    palette80_->wait_for_expose();
 
     resize_ = std::make_unique<ResizeWindow>(*this);
     cursor_ = std::make_unique<CursorWindow>(*this);
@@ -68,6 +91,7 @@ bool EditorApp::Start() {
     SettingsChanged();
     CommentChanged();
     main_->show();
+    ActivateWindow(*main_);  // the palettes opened after it
     ViewChanged();
     return true;
 }
@@ -123,14 +147,24 @@ void EditorApp::Quit() {
     for (Fl_Window* window = Fl::first_window(); window != nullptr; window = Fl::first_window()) window->hide();
 }
 
+void EditorApp::PlaceMessageBox() {
+    // Over the main window, not under the mouse or wherever the window system would put it.
+    fl_message_hotspot(0);
+    Fl_Window* box = fl_message_icon()->window();
+    if (main_ && box != nullptr) {
+        box->position(main_->x() + (main_->w() - box->w()) / 2, main_->y() + (main_->h() - box->h()) / 2);
+    }
+}
+
 void EditorApp::ErrorBox(const std::string& message) {
     fl_message_title("ERROR");
-    fl_close = "OK";  // the one button of the box, "Close" by default
+    PlaceMessageBox();
     fl_alert("%s", message.c_str());
 }
 
 bool EditorApp::ConfirmOverwrite(const std::string& path) {
     fl_message_title(SjisToUtf8(kSaveDialogTitleSjis).c_str());
+    PlaceMessageBox();
     return fl_choice("%s は既に存在します。\n上書きしますか？", "いいえ", "はい", nullptr, path.c_str()) == 1;
 }
 

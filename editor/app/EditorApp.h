@@ -58,6 +58,7 @@ public:
 
 private:
     void PlaceDialogs();
+    void PlaceMessageBox();
 
     EditorSheets sheets_;
     MapDocument document_;

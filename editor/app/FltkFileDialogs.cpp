@@ -3,6 +3,7 @@
 #include <FL/Fl_Native_File_Chooser.H>
 
 #include <filesystem>
+#include <system_error>
 
 #include "formats/TextConv.h"
 
@@ -15,9 +16,11 @@ std::optional<std::string> ChooseMapFile(const FileDialogTexts& texts, const std
     const std::string filter = ChooserFilter(texts);
     chooser.title(title.c_str());
     chooser.filter(filter.c_str());
-    const std::filesystem::path presetPath(preset);
-    if (presetPath.has_parent_path()) chooser.directory(presetPath.parent_path().c_str());
-    chooser.preset_file(presetPath.filename().c_str());
+    // The chooser takes a bare name as one in the program's current folder; the whole path
+    // opens the current map's folder with its name in the name box.
+    std::error_code ec;
+    const std::filesystem::path presetPath = std::filesystem::absolute(preset, ec);
+    if (!ec) chooser.preset_file(presetPath.c_str());
     if (chooser.show() != 0 || chooser.filename() == nullptr) return std::nullopt;
     return std::string(chooser.filename());
 }

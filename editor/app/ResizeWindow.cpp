@@ -8,7 +8,7 @@
 
 namespace editor {
 
-ResizeWindow::ResizeWindow(EditorApp& app) : SettingsDialog(app, 220, 134, "エディットエリアの変更") {
+ResizeWindow::ResizeWindow(EditorApp& app) : SettingsDialog(app, 300, 134, "エディットエリアの変更") {
     width_ = new Fl_Input(80, 14, 100, kRowHeight);
     height_ = new Fl_Input(80, 50, 100, kRowHeight);
     new Fl_Box(kMargin, 14, 60, kRowHeight, "幅");

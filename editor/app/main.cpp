@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "editor/app/EditorApp.h"
+#include "editor/app/ToolkitTexts.h"
 #include "editor/src/SheetFiles.h"
 
 namespace {
@@ -32,6 +33,8 @@ int main() {
     // FLTK's own chooser everywhere, and a face that has Japanese and Latin glyphs.
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     Fl::set_font(FL_HELVETICA, " IPAPGothic");
+    Fl::set_font(FL_HELVETICA_BOLD, "BIPAPGothic");  // the file chooser's name label
+    editor::UseEditorToolkitTexts();
 
     const std::filesystem::path folder = ProgramFolder();
     editor::EditorSheets sheets;

@@ -1,5 +1,6 @@
 #include "editor/src/ChipPalette.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace editor {
@@ -68,6 +69,12 @@ std::pair<std::int32_t, std::int32_t> ChipPalette::FindChip(std::int32_t layerKe
         }
     }
     return {0, 0};
+}
+
+bool ChipPalette::HasPlace(std::int32_t layerKey, std::int32_t value) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const PaletteEntry& entry) {
+        return entry.layerKey == layerKey && entry.value == value;
+    });
 }
 
 }  // namespace editor

@@ -51,6 +51,9 @@ public:
     // when none holds it. Callers double it for the 80-pixel sheet.
     std::pair<std::int32_t, std::int32_t> FindChip(std::int32_t layerKey, std::int32_t value) const;
 
+    // Whether a place puts this key and value.
+    bool HasPlace(std::int32_t layerKey, std::int32_t value) const;
+
     void SetCursor(int x, int y) { cursorX_ = x; cursorY_ = y; }
     void SetActive(bool active) { active_ = active; }
 

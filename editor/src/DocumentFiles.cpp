@@ -22,21 +22,20 @@ bool MapDocument::SaveMapAs(const std::string& path) {
 }
 
 bool MapDocument::LoadMap(const std::string& path, bool binary) {
-    const auto bytes = mapfile::ReadFileBytes(path);
-    const bool loaded = bytes && LoadMapBytes(*bytes, binary);
+    const bool loaded = ApplyMapRead(binary ? ReadBinaryMap(path) : ReadTextMap(path), binary);
     if (!loaded) Notify(&DocumentEvents::ViewChanged);
     return loaded;
 }
 
 bool MapDocument::LoadMapBytes(std::span<const std::uint8_t> bytes, bool binary) {
-    std::optional<LoadedMap> map;
-    if (binary) {
-        map = DecodeBinaryMap(bytes);
-    } else {
-        map = DecodeTextMap({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        if (map && trace_ != nullptr) EchoTextMap(*trace_, *map);
-    }
+    return ApplyMapRead(binary ? DecodeBinaryMap(bytes)
+                               : DecodeTextMap({reinterpret_cast<const char*>(bytes.data()), bytes.size()}),
+                        binary);
+}
+
+bool MapDocument::ApplyMapRead(std::optional<LoadedMap> map, bool binary) {
     if (!map) return false;
+    if (!binary && trace_ != nullptr) EchoTextMap(*trace_, *map);
     ApplyLoadedMap(std::move(*map));
     return true;
 }

@@ -64,7 +64,8 @@ bool MapDocument::PickChip(int x, int y) {
         selection_ = {cell.value, cell.chipX, cell.chipY, key};
         ChipPalette& chosen = key == kLargeLayer ? palette80_ : palette40_;
         ChipPalette& other = key == kLargeLayer ? palette40_ : palette80_;
-        chosen.SetActive(true);
+        // A code no place puts is the chip of neither palette: no frame marks a stranger's place.
+        chosen.SetActive(chosen.HasPlace(key, cell.value));
         other.SetActive(false);
         chosen.SetCursor(cell.chipX / 2, cell.chipY / 2);
         break;
@@ -72,6 +73,10 @@ bool MapDocument::PickChip(int x, int y) {
     Notify(&DocumentEvents::ViewChanged);
     Notify(&DocumentEvents::PalettesChanged);
     return true;
+}
+
+bool MapDocument::HasPalettePlace(LayerKey key, std::int32_t value) const {
+    return (key == kLargeLayer ? palette80_ : palette40_).HasPlace(key, value);
 }
 
 void MapDocument::ClearMap() {

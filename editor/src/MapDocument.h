@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +87,9 @@ public:
     // loaded; false, leaving that palette without places, when the sheet does not fit.
     // The palettes start built for 512 x 512 sheets.
     bool CreatePalette(PaletteId id, int sheetWidth, int sheetHeight);
+    // Whether the palette of a layer has a place for the code. Cells of other codes (made
+    // outside the editor) show place (0, 0)'s picture, and picking one frames no place.
+    bool HasPalettePlace(LayerKey key, std::int32_t value) const;
     // A click at a palette's client point; true when it selected a place.
     bool ClickPalette(PaletteId id, int x, int y);
 
@@ -133,6 +137,8 @@ public:
 private:
     std::size_t CellIndexAt(int x, int y) const;
     std::pair<std::int32_t, std::int32_t> ChipOf(LayerKey key, std::int32_t value) const;
+    // Makes a map that was read the document; false for none.
+    bool ApplyMapRead(std::optional<LoadedMap> map, bool binary);
     void ApplyLoadedMap(LoadedMap&& map);
     ChipPalette& PaletteFor(PaletteId id);
     void Notify(void (DocumentEvents::*hook)());

@@ -8,11 +8,13 @@
 #include "editor/src/EditorTexts.h"
 #include "formats/ShiftJis.h"
 #include "formats/mapfile/MapFile.h"
+#include "formats/mapfile/MapFileIo.h"
 
 namespace editor {
 
-std::optional<LoadedMap> DecodeBinaryMap(std::span<const std::uint8_t> bytes) {
-    auto file = mapfile::DecodeMap(bytes);
+namespace {
+
+std::optional<LoadedMap> FromMapFile(std::optional<mapfile::MapFile> file) {
     if (!file || file->settingsRead != mapfile::kSettingsCount || !file->hasText) {
         return std::nullopt;
     }
@@ -31,6 +33,24 @@ std::optional<LoadedMap> DecodeBinaryMap(std::span<const std::uint8_t> bytes) {
     map.settings = {s.par, s.timeLimit, s.background, s.music};
     map.comment = CutSjis(file->text, kMaxCommentBytes);
     return map;
+}
+
+}  // namespace
+
+std::optional<LoadedMap> DecodeBinaryMap(std::span<const std::uint8_t> bytes) {
+    return FromMapFile(mapfile::DecodeMap(bytes));
+}
+
+std::optional<LoadedMap> ReadBinaryMap(const std::string& path) {
+    // One byte past the comment tells whether its last byte starts a double-byte character.
+    constexpr std::size_t kMostCells = std::size_t{kMaxMapSize / 40} * (kMaxMapSize / 40);
+    return FromMapFile(mapfile::ReadMapFile(path, kMostCells, kMaxCommentBytes + 1));
+}
+
+std::optional<LoadedMap> ReadTextMap(const std::string& path) {
+    const auto bytes = mapfile::ReadFileBytes(path, kMaxTextMapBytes + 1);
+    if (!bytes || bytes->size() > kMaxTextMapBytes) return std::nullopt;
+    return DecodeTextMap({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
 }
 
 std::vector<std::uint8_t> EncodeBinaryMap(const MapDocument& document) {

@@ -33,12 +33,20 @@ struct LoadedMap {
 // layers, the seven settings, the 32-byte block and the whole text. A text longer than the
 // editor's 256 bytes is cut there. The doll's start is "not set" when either value is 2400.
 std::optional<LoadedMap> DecodeBinaryMap(std::span<const std::uint8_t> bytes);
+// The same from a file, reading only the pieces an editable map needs: a file claiming a
+// larger map is refused after its header, and of a long text only the part kept is read.
+std::optional<LoadedMap> ReadBinaryMap(const std::string& path);
+
+// Text maps are read up to this size (far above any editable map's); a larger file is refused.
+inline constexpr std::size_t kMaxTextMapBytes = std::size_t{16} << 20;
 
 // A text map: nullopt unless it starts with an editable size and holds a token for every
 // cell and both doll values. A token that is not a decimal int32 reads as 0. The doll's
 // start is "not set" when either value is 999; the settings are the defaults and the
 // comment is the text maps' own.
 std::optional<LoadedMap> DecodeTextMap(std::string_view text);
+// The same from a file of at most kMaxTextMapBytes.
+std::optional<LoadedMap> ReadTextMap(const std::string& path);
 
 // The cell codes of a text map as they were read: each value followed by a blank, one map
 // row per line, an empty line after each layer.

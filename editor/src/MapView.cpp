@@ -1,8 +1,25 @@
 #include "editor/src/MapView.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace editor {
+namespace {
+
+// A chip picture of `size` pixels from the sheet; a code without a palette place takes place
+// (0, 0)'s picture without its code tag, whose rows are covered by the first row below it.
+void BlitChip(Surface& backBuffer, int x, int y, const Surface& sheet, const MapCell& cell, int size,
+              bool tagged) {
+    if (tagged) {
+        BlitColorKey(backBuffer, x, y, sheet, cell.chipX, cell.chipY, cell.chipX + size, cell.chipY + size);
+        return;
+    }
+    const int below = ChipTagRows(size);
+    BlitColorKey(backBuffer, x, y + below, sheet, 0, below, size, size);
+    for (int row = 0; row < below; ++row) BlitColorKey(backBuffer, x, y + row, sheet, 0, below, size, below + 1);
+}
+
+}  // namespace
 
 void RenderMapView(const MapDocument& document, const EditorSheets& sheets, Surface& backBuffer) {
     backBuffer.Clear(0);
@@ -20,13 +37,11 @@ void RenderMapView(const MapDocument& document, const EditorSheets& sheets, Surf
         // reach into the view.
         if (static_cast<unsigned>(x + 40) > 679u || static_cast<unsigned>(y + 40) > 519u) continue;
         if (large[i].value != 0) {
-            BlitColorKey(backBuffer, x, y, sheets.large, large[i].chipX, large[i].chipY, large[i].chipX + 80,
-                         large[i].chipY + 80);
+            BlitChip(backBuffer, x, y, sheets.large, large[i], 80, document.HasPalettePlace(kLargeLayer, large[i].value));
         }
-        for (const MapCell* cell : {&blocks[i], &objects[i]}) {
+        for (const auto& [key, cell] : {std::pair{kBlockLayer, &blocks[i]}, std::pair{kObjectLayer, &objects[i]}}) {
             if (cell->value == 0) continue;
-            BlitColorKey(backBuffer, x, y, sheets.small, cell->chipX, cell->chipY, cell->chipX + 40,
-                         cell->chipY + 40);
+            BlitChip(backBuffer, x, y, sheets.small, *cell, 40, document.HasPalettePlace(key, cell->value));
         }
     }
 

@@ -17,6 +17,10 @@ struct EditorSheets {
     Surface background;
 };
 
+// Every chip picture carries its code in a tag over its top rows (the data builder draws it
+// there): this many rows of a chip `size` pixels high.
+constexpr int ChipTagRows(int size) { return size / 4 + 1; }
+
 // Draws the view of the document into a 640 x 480 back buffer.
 void RenderMapView(const MapDocument& document, const EditorSheets& sheets, Surface& backBuffer);
 

@@ -82,9 +82,31 @@ std::optional<std::vector<std::uint8_t>> EncodeMap(const MapFile& map) {
     return out;
 }
 
-std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes, const MapSettings& defaults) {
+namespace {
+
+std::int32_t Int32Of(const std::uint8_t* b) {
+    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                     std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+}
+
+// The int32 at `offset`, when all four bytes lie inside the file.
+std::optional<std::int32_t> Int32At(std::uint64_t fileSize, const ReadAt& read, std::uint64_t offset) {
+    std::uint8_t b[4];
+    if (offset > fileSize || fileSize - offset < sizeof b || read(offset, b) != sizeof b) return std::nullopt;
+    return Int32Of(b);
+}
+
+// N, when the star count 32 bytes before it lies inside the file.
+std::optional<std::int32_t> TextOffsetField(std::uint64_t fileSize, const ReadAt& read) {
+    const auto n = Int32At(fileSize, read, 0);
+    if (!n || *n < std::int32_t(kStarCountBeforeText)) return std::nullopt;
+    return n;
+}
+
+// The header, the three layers and the settings the bytes hold; the text is not looked at.
+std::optional<MapFile> DecodeLayersAndSettings(std::span<const std::uint8_t> bytes, const MapSettings& defaults) {
     ByteReader in(bytes);
-    in.Int32();  // N: the trailer is read through DecodeTrailer
+    in.Int32();  // N: the trailer is read where it points
     const auto width = in.Int32();
     const auto height = in.Int32();
     if (!width || !height) return std::nullopt;
@@ -109,32 +131,7 @@ std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes, const MapS
         *field = *v;
         ++map.settingsRead;
     }
-
-    const auto trailer = DecodeTrailer(bytes);
-    map.hasText = trailer.has_value();
-    if (trailer) map.text = trailer->text;
     return map;
-}
-
-namespace {
-
-std::int32_t Int32Of(const std::uint8_t* b) {
-    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
-                                     std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
-}
-
-// The int32 at `offset`, when all four bytes lie inside the file.
-std::optional<std::int32_t> Int32At(std::uint64_t fileSize, const ReadAt& read, std::uint64_t offset) {
-    std::uint8_t b[4];
-    if (offset > fileSize || fileSize - offset < sizeof b || read(offset, b) != sizeof b) return std::nullopt;
-    return Int32Of(b);
-}
-
-// N, when the star count 32 bytes before it lies inside the file.
-std::optional<std::int32_t> TextOffsetField(std::uint64_t fileSize, const ReadAt& read) {
-    const auto n = Int32At(fileSize, read, 0);
-    if (!n || *n < std::int32_t(kStarCountBeforeText)) return std::nullopt;
-    return n;
 }
 
 }  // namespace
@@ -170,6 +167,33 @@ std::optional<std::int32_t> ReadStarCount(std::uint64_t fileSize, const ReadAt& 
     const auto n = TextOffsetField(fileSize, read);
     if (!n) return std::nullopt;
     return Int32At(fileSize, read, std::uint64_t(*n) - kStarCountBeforeText);
+}
+
+std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes, const MapSettings& defaults) {
+    auto map = DecodeLayersAndSettings(bytes, defaults);
+    if (!map) return std::nullopt;
+    auto trailer = DecodeTrailer(bytes);
+    map->hasText = trailer.has_value();
+    if (trailer) map->text = std::move(trailer->text);
+    return map;
+}
+
+std::optional<MapFile> ReadMap(std::uint64_t fileSize, const ReadAt& read, std::size_t maxCells,
+                               std::size_t maxText, const MapSettings& defaults) {
+    std::uint8_t header[kHeaderBytes];
+    if (fileSize < sizeof header || read(0, header) != sizeof header) return std::nullopt;
+    const auto cells = CellCount(Int32Of(header + 4), Int32Of(header + 8));
+    if (!cells || *cells > maxCells) return std::nullopt;
+    // The header, the layers and the settings lie at the start; the trailer lies where N points.
+    const std::uint64_t wanted = kHeaderBytes + 12 * std::uint64_t(*cells) + 4 * kSettingsCount;
+    std::vector<std::uint8_t> start(std::size_t(std::min(wanted, fileSize)));
+    if (read(0, start) != start.size()) return std::nullopt;
+    auto map = DecodeLayersAndSettings(start, defaults);
+    if (!map) return std::nullopt;
+    auto trailer = ReadTrailer(fileSize, read, maxText);
+    map->hasText = trailer.has_value();
+    if (trailer) map->text = std::move(trailer->text);
+    return map;
 }
 
 std::optional<MapTrailer> DecodeTrailer(std::span<const std::uint8_t> bytes) {

@@ -90,6 +90,13 @@ std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes,
 // Reads up to destination.size() bytes of a file at `offset`; returns how many were read.
 using ReadAt = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> destination)>;
 
+// A map of at most `maxCells` cells a layer, read in the pieces its layout needs: the header,
+// the three layers and the seven settings from the start of the file, and the trailer through
+// ReadTrailer with at most `maxText` bytes of text. A larger map is refused before its layers
+// are read, so a file's size never decides how much is read. Otherwise as DecodeMap.
+std::optional<MapFile> ReadMap(std::uint64_t fileSize, const ReadAt& read, std::size_t maxCells,
+                               std::size_t maxText, const MapSettings& defaults = MapSettings{});
+
 // A ReadAt over bytes in memory (which must outlive it).
 ReadAt MemoryReader(std::span<const std::uint8_t> bytes);
 

@@ -111,10 +111,15 @@ bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     return true;
 }
 
-std::optional<MapFile> ReadMapFile(const std::string& path, const MapSettings& defaults) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    return DecodeMap(*bytes, defaults);
+std::optional<MapFile> ReadMapFile(const std::string& path, std::size_t maxCells, std::size_t maxText,
+                                   const MapSettings& defaults) {
+    const int fd = OpenRegularHostFile(path);
+    if (fd < 0) return std::nullopt;
+    const std::int64_t size = HostFileSize(fd);
+    std::optional<MapFile> map;
+    if (size >= 0) map = ReadMap(std::uint64_t(size), FileReader(fd), maxCells, maxText, defaults);
+    CloseHostFile(fd);
+    return map;
 }
 
 ReadAt FileReader(int fd) {

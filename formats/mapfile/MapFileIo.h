@@ -23,7 +23,11 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(
 // one gets the user's: 0666 less the umask). False on any failure, and for a path that is not a regular file.
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-std::optional<MapFile> ReadMapFile(const std::string& path, const MapSettings& defaults = {});
+// A map file by path, read in bounded pieces (see ReadMap).
+std::optional<MapFile> ReadMapFile(const std::string& path,
+                                   std::size_t maxCells = std::numeric_limits<std::size_t>::max(),
+                                   std::size_t maxText = std::numeric_limits<std::size_t>::max(),
+                                   const MapSettings& defaults = {});
 // A ReadAt over an open file descriptor (see HostFile.h).
 ReadAt FileReader(int fd);
 

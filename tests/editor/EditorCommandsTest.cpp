@@ -232,6 +232,42 @@ TEST_F(CommandsTest, AFailedOpenKeepsTheDocumentAndSaysWhy) {
     EXPECT_EQ(ui.presets.back(), good) << "the dialog starts at the current file";
 }
 
+// Only what a map's layout needs is read: a file claiming more is refused at once with its
+// box, and of a long stage text only the part the editor keeps is read. The files are holes.
+TEST_F(CommandsTest, HugeFilesAreReadOnlyAsFarAsAMapNeeds) {
+    doc.ApplyCommentDialog(std::string(255, 'b'));
+    const std::string longText = dir / "long-text.bin";
+    ASSERT_TRUE(doc.SaveMapAs(longText));
+    {
+        auto bytes = ReadAll(longText);
+        test::PutInt32At(bytes, 2372, 200 << 20);  // the text length: 200 MiB
+        WriteAll(longText, bytes);
+        std::filesystem::resize_file(longText, 2376 + (std::uintmax_t{200} << 20));
+    }
+    ASSERT_TRUE(doc.SaveMapAs(dir / "kept.bin"));
+    const auto before = test::DocumentState::Of(doc);
+
+    const std::string huge = dir / "huge.bin";
+    const std::string hugeText = dir / "huge.txt";
+    WriteAll(huge, std::string());
+    std::filesystem::resize_file(huge, std::uintmax_t{6} << 30);
+    WriteAll(hugeText, std::string("640 480"));
+    std::filesystem::resize_file(hugeText, kMaxTextMapBytes + 1);
+    ui.answers = {huge, hugeText};
+    commands.Run(Command::kOpen);
+    commands.Run(Command::kOpen);
+    EXPECT_EQ(test::DocumentState::Of(doc), before);
+    ASSERT_EQ(ui.errors.size(), 2u);
+    EXPECT_NE(ui.errors[0].find("huge.bin"), std::string::npos) << ui.errors[0];
+    EXPECT_NE(ui.errors[1].find("16 MiB"), std::string::npos) << ui.errors[1];
+
+    ui.answers = {longText};
+    commands.Run(Command::kOpen);
+    EXPECT_EQ(ui.errors.size(), 2u);
+    EXPECT_EQ(doc.FileName(), longText);
+    EXPECT_EQ(doc.Comment(), std::string(255, 'b') + '\0');
+}
+
 TEST_F(CommandsTest, SaveAfterOpeningATextMapNeverOverwritesIt) {
     std::string text = "640 480";
     for (int i = 0; i < 3 * 192; ++i) text += i == 0 ? " 1" : " 0";

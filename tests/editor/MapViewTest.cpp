@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/mapfile/MapFile.h"
+
 namespace editor {
 namespace {
 
@@ -85,6 +87,46 @@ TEST_F(ViewTest, RedEdgesFollowTheScrollPosition) {
     doc.ScrollRight();
     Render();
     EXPECT_EQ(view.Pixel(638, 240), kRed);
+}
+
+// The goal (L21) and other codes without a palette place show place (0, 0)'s picture, but
+// not its code tag: the tag's rows take the row below them. Picking one frames no place.
+TEST_F(ViewTest, ACodeWithoutAPlaceShowsPlaceZeroWithoutItsTag) {
+    const std::uint16_t kTag = Rgb555(250, 250, 240);
+    sheets.large.FillRect(1, 1, 60, 20, kTag);  // "L1"
+    sheets.small.FillRect(1, 1, 30, 10, kTag);  // "B2"
+    mapfile::MapFile file;
+    file.width = 640;
+    file.height = 480;
+    for (auto* layer : {&file.largeLayer, &file.blockLayer, &file.objectLayer}) layer->assign(192, 0);
+    file.largeLayer[0] = 1;    // cell (0, 0): place (0, 0) itself
+    file.largeLayer[4] = 21;   // cell (4, 0): the goal
+    file.blockLayer[8] = 7;    // cell (8, 0): a block code without a place
+    file.objectLayer[10] = 50; // cell (10, 0): an object code without a place
+    ASSERT_TRUE(doc.LoadMapBytes(*mapfile::EncodeMap(file), true));
+    Render();
+
+    EXPECT_EQ(view.Pixel(20, 10), kTag) << "place (0, 0)'s own code keeps its tag";
+    const auto tagPixels = [&](int left, int size) {
+        int count = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = left; x < left + size; ++x) count += view.Pixel(x, y) == kTag;
+        return count;
+    };
+    EXPECT_EQ(tagPixels(160, 80), 0);
+    EXPECT_EQ(tagPixels(320, 40), 0);
+    EXPECT_EQ(tagPixels(400, 40), 0);
+    EXPECT_EQ(view.Pixel(180, 10), kLargeLeft) << "the picture goes on under the tag";
+    EXPECT_EQ(view.Pixel(230, 10), kLargeRight);
+    EXPECT_EQ(view.Pixel(180, 60), kLargeLeft);
+    EXPECT_EQ(view.Pixel(325, 5), kBlock);
+
+    ASSERT_TRUE(doc.PickChip(165, 5));
+    EXPECT_EQ(doc.Selection().value, 21);
+    EXPECT_FALSE(doc.Palette(PaletteId::kChips80).Active()) << "no place of either palette is chosen";
+    EXPECT_FALSE(doc.Palette(PaletteId::kChips40).Active());
+    ASSERT_TRUE(doc.PickChip(5, 5));
+    EXPECT_TRUE(doc.Palette(PaletteId::kChips80).Active());
 }
 
 TEST_F(ViewTest, PaletteFrameMarksTheChosenPlaceOnlyWhileActive) {

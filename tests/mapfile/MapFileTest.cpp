@@ -241,6 +241,32 @@ TEST(MapFile, TheTrailerIsReadInThePiecesItsLayoutNeeds) {
     EXPECT_EQ(read, 4u + 36u);
 }
 
+// A whole map is read the same way: the header, the layers and settings it claims, and the
+// trailer's pieces; a map larger than the reader takes costs only its header.
+TEST(MapFile, AMapIsReadInThePiecesItsLayoutNeeds) {
+    auto bytes = *EncodeMap(SampleMap());
+    PutInt32At(bytes, 2372, 0x7FFFFFFF);  // a text of 2 GiB
+    std::uint64_t read = 0;
+    const ReadAt counting = [&](std::uint64_t offset, std::span<std::uint8_t> out) -> std::size_t {
+        read += out.size();
+        std::fill(out.begin(), out.end(), 0);
+        MemoryReader(bytes)(offset, out);
+        return out.size();
+    };
+    const std::uint64_t claimed = std::uint64_t{64} << 30;
+    const auto map = ReadMap(claimed, counting, 192, 255);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->objectLayer, SampleMap().objectLayer);
+    EXPECT_EQ(map->settings, SampleMap().settings);
+    EXPECT_TRUE(map->hasText);
+    EXPECT_EQ(map->text.size(), 255u);
+    EXPECT_EQ(read, 12u + (12u + 12u * 192u + 28u) + 4u + 36u + 255u);
+
+    read = 0;
+    EXPECT_FALSE(ReadMap(claimed, counting, 191, 255));
+    EXPECT_EQ(read, 12u);
+}
+
 TEST(MapFile, TruncatedInEachRegion) {
     const auto good = *EncodeMap(SampleMap());
     const MapSettings defaults{2400, 2400, 10, 300, 0, 0, 0};

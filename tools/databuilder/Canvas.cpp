@@ -112,6 +112,26 @@ constexpr std::array<std::array<std::uint8_t, kGlyphH>, 95> kFace = {{
     {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00},  // ~
 }};
 
+// For text that has room below its lines: g, j, p, q and y drawn with tails, two rows under
+// the line.
+constexpr int kDescentRows = 2;
+using TailedGlyph = std::array<std::uint8_t, kGlyphH + kDescentRows>;
+const TailedGlyph* TailedGlyphFor(char c) {
+    static constexpr TailedGlyph kG{0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E};
+    static constexpr TailedGlyph kJ{0x02, 0x00, 0x06, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C};
+    static constexpr TailedGlyph kP{0x00, 0x00, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10};
+    static constexpr TailedGlyph kQ{0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x01};
+    static constexpr TailedGlyph kY{0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E};
+    switch (c) {
+        case 'g': return &kG;
+        case 'j': return &kJ;
+        case 'p': return &kP;
+        case 'q': return &kQ;
+        case 'y': return &kY;
+        default: return nullptr;
+    }
+}
+
 const std::array<std::uint8_t, kGlyphH>& GlyphFor(char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code < 0x20 || code > 0x7E) return kFace['?' - 0x20];
@@ -294,7 +314,8 @@ void Canvas::Gradient(int x, int y, int w, int h, std::uint32_t top, std::uint32
     for (int j = 0; j < h; ++j) Fill(x, y + j, w, 1, h == 1 ? top : Blend(top, bottom, j, h - 1));
 }
 
-void Canvas::Label(int x, int y, int w, int h, std::string_view text, std::uint32_t argb, int pixelHeight) {
+void Canvas::Label(int x, int y, int w, int h, std::string_view text, std::uint32_t argb, int pixelHeight,
+                   bool tails) {
     if (w <= 0 || h <= 0 || text.empty()) return;
     const std::vector<std::string_view> lines = SplitLines(text);
     std::size_t longest = 0;
@@ -318,8 +339,10 @@ void Canvas::Label(int x, int y, int w, int h, std::string_view text, std::uint3
     for (std::string_view line : lines) {
         int left = x + (w - LineWidth(line.size(), s)) / 2;
         for (char c : line) {
-            const auto& glyph = GlyphFor(c);
-            for (int ty = 0; ty < s.glyphH; ++ty) {
+            const TailedGlyph* tailed = tails ? TailedGlyphFor(c) : nullptr;
+            const std::uint8_t* glyph = tailed != nullptr ? tailed->data() : GlyphFor(c).data();
+            const int glyphRows = tailed != nullptr ? s.glyphH * (kGlyphH + kDescentRows) / kGlyphH : s.glyphH;
+            for (int ty = 0; ty < glyphRows; ++ty) {
                 const int py = top + ty;
                 if (py < clipY0 || py >= clipY1) continue;
                 const std::uint8_t row = glyph[std::size_t(ty * kGlyphH / s.glyphH)];

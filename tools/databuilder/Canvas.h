@@ -38,8 +38,10 @@ public:
     // Vertical gradient from `top` to `bottom` over the rectangle.
     void Gradient(int x, int y, int w, int h, std::uint32_t top, std::uint32_t bottom);
     // ASCII text centred in the box at the given pixel height (0: as large as fits), in a
-    // built-in face that is the same on every machine. '\n' breaks lines.
-    void Label(int x, int y, int w, int h, std::string_view text, std::uint32_t argb, int pixelHeight = 0);
+    // built-in face that is the same on every machine. '\n' breaks lines. With `tails`, g, j, p,
+    // q and y hang 2/7 of the height below the line (the box must leave room for them).
+    void Label(int x, int y, int w, int h, std::string_view text, std::uint32_t argb, int pixelHeight = 0,
+               bool tails = false);
     // Copies another canvas's pixels to (x, y).
     void Paste(const Canvas& from, int x, int y);
 

@@ -138,7 +138,8 @@ kit::Picture PaintSheet(const std::vector<std::vector<Place>>& rows, int size) {
             }
             const int tagHeight = size / 4;
             c.Fill(x + 1, y + 1, size * 3 / 4, tagHeight, stage::Rgb(250, 250, 245));
-            c.Label(x + 1, y + 1, size * 3 / 4, tagHeight, CodeTag(place.code), stage::kInk, tagHeight - 2);
+            // Small enough for the widest tags (a letter and three digits) to keep a margin.
+            c.Label(x + 1, y + 1, size * 3 / 4, tagHeight, CodeTag(place.code), stage::kInk, tagHeight - 2 - size / 40);
         }
     }
     return c.TakePicture();
@@ -169,7 +170,7 @@ kit::Picture EditorViewBackground() {
     };
     int row = 0;
     for (const char* line : kLines) {
-        c.Label(40, row * 40 + 12, 560, 16, line, stage::Rgb(210, 220, 240), 14);
+        c.Label(40, row * 40 + 8, 560, 24, line, stage::Rgb(210, 220, 240), 14, true);
         ++row;
     }
     return c.TakePicture();

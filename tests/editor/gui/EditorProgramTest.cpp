@@ -3,12 +3,15 @@
 // xvfb-run, where the Session tests do the work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +90,27 @@ protected:
         Keys(main_, "ctrl+s");
         for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(50ms);
         return mapfile::ReadFileBytes(path.string()).value_or(std::vector<std::uint8_t>{});
+    }
+
+    // A shown window of the editor that is none of `known`, waiting for it ("" when none comes).
+    std::string NewWindow(const std::vector<std::string>& known) {
+        for (int i = 0; i < 100; ++i) {
+            std::istringstream windows(Shell("xdotool search --onlyvisible --class sornel-editor | tr '\\n' ' '"));
+            for (std::string window; windows >> window;)
+                if (std::find(known.begin(), known.end(), window) == known.end()) return window;
+            std::this_thread::sleep_for(100ms);
+        }
+        return "";
+    }
+
+    // The main window's caption once it holds `part` (or as it is after a while).
+    std::string CaptionOnceItHas(const std::string& part) {
+        std::string caption;
+        for (int i = 0; i < 100 && caption.find(part) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(100ms);
+            caption = Shell("xdotool getwindowname " + main_);
+        }
+        return caption;
     }
 
     void ExpectQuitBy(const std::string& window) {
@@ -172,23 +196,12 @@ TEST_F(EditorSession, OpensABinaryMapThroughTheFileChooser) {
     std::ofstream(folder_ + "/notes.dat") << "not a map\n";
 
     Keys(main_, "ctrl+o");
-    std::string chooser;
-    for (int i = 0; i < 100 && chooser.empty(); ++i) {
-        std::istringstream windows(Shell("xdotool search --onlyvisible --class sornel-editor | tr '\\n' ' '"));
-        for (std::string window; windows >> window;)
-            if (window != main_) chooser = window;
-        if (chooser.empty()) std::this_thread::sleep_for(100ms);
-    }
+    const std::string chooser = NewWindow({main_});
     ASSERT_FALSE(chooser.empty()) << "no file chooser";
     // Its list starts at (14, 50) with rows 16 pixels high: "../", then the files in order.
     ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + chooser + " 40 73 click --repeat 2 --delay 80 1").c_str()),
               0);
-    std::string caption;
-    for (int i = 0; i < 100 && caption.find("rv1.bin") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(100ms);
-        caption = Shell("xdotool getwindowname " + main_);
-    }
-    EXPECT_EQ(caption, "そるねるエディタ [" + map + "]");
+    EXPECT_EQ(CaptionOnceItHas("rv1.bin"), "そるねるエディタ [" + map + "]");
 
     // Saved under the name it was opened by (a save puts a new file in its place), the map
     // is the same bytes.
@@ -201,6 +214,44 @@ TEST_F(EditorSession, OpensABinaryMapThroughTheFileChooser) {
     for (int i = 0; i < 100 && inode() == before; ++i) std::this_thread::sleep_for(50ms);
     EXPECT_NE(inode(), before) << "not saved";
     EXPECT_EQ(mapfile::ReadFileBytes(map), original);
+    ExpectQuitBy(main_);
+}
+
+// Save As starts where the open map lies: Enter in the chooser offers that same file, so the
+// editor asks before replacing it, writes it there and keeps its caption.
+TEST_F(EditorSession, SaveAsOffersTheOpenMapInItsOwnFolder) {
+    fs::create_directory(folder_ + "/editmap");
+    const std::string map = folder_ + "/editmap/probe1.bin";
+    ASSERT_TRUE(editor::MapDocument().SaveMap(map));
+
+    // Open it through the chooser: into the folder, then the map (each the first entry after "../").
+    Keys(main_, "ctrl+o");
+    const std::string opener = NewWindow({main_});
+    ASSERT_FALSE(opener.empty()) << "no file chooser";
+    for (const char* entry : {"editmap/", "probe1.bin"}) {
+        std::this_thread::sleep_for(300ms);
+        ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + opener + " 40 73 click --repeat 2 --delay 80 1").c_str()),
+                  0) << entry;
+    }
+    const std::string caption = "そるねるエディタ [" + map + "]";
+    ASSERT_EQ(CaptionOnceItHas("probe1.bin"), caption);
+
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(map.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inode();
+    Keys(main_, "ctrl+shift+s");
+    const std::string saver = NewWindow({main_, opener});
+    ASSERT_FALSE(saver.empty()) << "no file chooser";
+    Keys(saver, "Return");
+    const std::string question = NewWindow({main_, opener, saver});
+    ASSERT_FALSE(question.empty()) << "no question before replacing " << map;
+    Keys(question, "Return");  // yes
+    for (int i = 0; i < 100 && inode() == before; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_NE(inode(), before) << "not saved";
+    EXPECT_FALSE(fs::exists(folder_ + "/probe1.bin"));
+    EXPECT_EQ(Shell("xdotool getwindowname " + main_), caption);
     ExpectQuitBy(main_);
 }
 
@@ -263,7 +314,9 @@ TEST(EditorProgram, UnderXvfb) {
     const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
     ASSERT_TRUE(status.has_value()) << out;
     EXPECT_EQ(*status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 5 tests"), std::string::npos) << out;
+    // Every session test ran: none was skipped for want of the display.
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[  SKIPPED ]"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -153,6 +153,22 @@ TEST(Canvas, DigitsReadAtEverySheetSize) {
     }
 }
 
+// Text with tails (the editor's help text): g, j, p, q and y reach below the line that "a"
+// and "x" sit on, and so do their tails alone.
+TEST(Canvas, TailedLettersHangBelowTheLine) {
+    const auto bottom = [](const char* text, bool tails) {
+        Canvas c(20, 30);
+        c.Label(0, 0, 20, 30, text, kRed, 14, tails);
+        return InkOf(c).bottom;
+    };
+    const int line = bottom("x", true);
+    EXPECT_EQ(bottom("a", true), line);
+    for (const char* letter : {"g", "j", "p", "q", "y"}) {
+        EXPECT_GE(bottom(letter, true), line + 3) << letter;
+        EXPECT_EQ(bottom(letter, false), line) << letter << " keeps the plain face without tails";
+    }
+}
+
 TEST(Canvas, EveryPrintableCharacterHasItsOwnGlyph) {
     std::set<std::vector<std::uint32_t>> seen;
     for (char ch = 0x21; ch < 0x7F; ++ch) {
