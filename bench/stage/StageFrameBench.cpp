@@ -113,6 +113,50 @@ void BM_PlayFrameDollBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameDollBlocks)->Unit(benchmark::kMicrosecond);
 
+// A 60 x 60 map of 15 bands four rows high: a ceiling of 56 blocks, two rows of 56 places for
+// walkers and a full floor (1,740 blocks in all). The top band is Nelet's alone; the 1,568
+// places of the others hold `walkers`, spread evenly, all walking and turning at once.
+std::string WriteWalkerMap(int walkers) {
+    constexpr int kSide = 60;
+    constexpr int kPlaces = 14 * 2 * 56;
+    std::vector<std::string> blocks(kSide, std::string(kSide, '.'));
+    std::vector<std::string> objects(kSide, std::string(kSide, '.'));
+    int place = 0, placed = 0;
+    for (int band = 0; band < 15; ++band) {
+        const std::size_t top = std::size_t(band) * 4;
+        blocks[top] = std::string(2, '.') + std::string(56, '#') + std::string(2, '.');
+        blocks[top + 3] = std::string(kSide, '#');
+        if (band == 0) continue;
+        for (std::size_t row = top + 1; row <= top + 2; ++row) {
+            for (std::size_t column = 2; column < 58; ++column, ++place) {
+                if (static_cast<long long>(place) * walkers / kPlaces == placed) {
+                    objects[row][column] = (column + row) % 2 == 0 ? 'w' : 'v';
+                    ++placed;
+                }
+            }
+        }
+    }
+    objects[1][5] = 'N';
+    MapBuilder(kSide, kSide)
+        .Legend('#', 2)
+        .Legend('N', 11)
+        .Legend('w', 20)
+        .Legend('v', 24)
+        .Draw(Layer::Block, blocks)
+        .Draw(Layer::Object, objects)
+        .TimeLimit(0)
+        .Write("data/mainmap/walkers.bin");
+    return "data/mainmap/walkers.bin";
+}
+
+// 400 walkers, then the most the editor lets such a map hold.
+void BM_PlayFrameWalkers(benchmark::State& state) {
+    const int walkers = int(state.range(0));
+    state.counters["quads"] = static_cast<double>(
+        PlayWithWanderingCursor(state, "sornel_stage_bench_walkers", [walkers] { return WriteWalkerMap(walkers); }));
+}
+BENCHMARK(BM_PlayFrameWalkers)->Arg(400)->Arg(1568)->Unit(benchmark::kMicrosecond);
+
 // The largest story map of the sample data set, played from a copy of the set's data; a try
 // that ends starts again, outside the timing.
 void BM_PlayFrameSampleMap(benchmark::State& state) {

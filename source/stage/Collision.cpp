@@ -1,5 +1,6 @@
 #include "source/stage/Collision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +101,28 @@ HitRect EnemyObjectBox(const CEnemyBASE& e, CBase_Object& o) {
     if (o.kind == K::Bridge || o.kind == K::Axe) return PlayerObjectBox(o);
     if (o.kind == K::SorvinNeedle && e.kind == K::Sorvin) return PlayerObjectBox(o);
     return WholeBox(o);
+}
+
+// The enemy's body in its object test, from its proposed position.
+HitRect EnemyObjectBody(const CEnemyBASE& e) {
+    const float nx = e.nextX, ny = e.nextY, ew = float(e.width), eh = float(e.height);
+    HitRect body = Rect(nx + 3.0f, ny + 3.0f, nx + ew - 3.0f, e.y + eh);
+    if (e.kind == K::Sorvin) body.top = HitCoord(e.y + 21.0f);
+    if (e.kind == K::Fairy) body.bottom = HitCoord(ny + eh);
+    if (K::IsBrisqa(e.kind)) body = Rect(nx + 6.0f, ny + 20.0f, nx + ew - 6.0f, ny + eh - 2.0f);
+    return body;
+}
+
+// The body reaching 2 pixels below the proposed feet.
+HitRect EnemyObjectFeet(const CEnemyBASE& e, HitRect body) {
+    body.bottom = HitCoord(e.nextY + float(e.height) + 2.0f);
+    return body;
+}
+
+// The smallest upright rectangle holding both (either may be upside down).
+HitRect Hull(const HitRect& a, const HitRect& b) {
+    return {std::min({a.left, a.right, b.left, b.right}), std::min({a.top, a.bottom, b.top, b.bottom}),
+            std::max({a.left, a.right, b.left, b.right}), std::max({a.top, a.bottom, b.top, b.bottom})};
 }
 
 void ReachGoal(CPlayer& p) {
@@ -598,6 +621,21 @@ void HitResult::NobiruBlockMoveEnemies(CNobiruBlock& block) {
     }
 }
 
+HitRect HitResult::EnemyObjectReach(const CEnemyBASE& e) {
+    const HitRect body = EnemyObjectBody(e);
+    HitRect reach = Hull(body, EnemyObjectFeet(e, body));
+    // The probe behind the feet lies one pixel to either side.
+    if (reach.left > std::numeric_limits<int>::min()) --reach.left;
+    if (reach.right < std::numeric_limits<int>::max()) ++reach.right;
+    return reach;
+}
+
+HitRect HitResult::ObjectReach(CBase_Object& o) {
+    const HitRect whole = WholeBox(o);
+    if (o.kind == K::Bridge || o.kind == K::Axe || o.kind == K::SorvinNeedle) return Hull(whole, PlayerObjectBox(o));
+    return Hull(whole, whole);
+}
+
 void HitResult::CollideEnemyObject(CEnemyBASE& e, CBase_Object& o) {
     Clear();
     if (o.kind == K::Lava) {
@@ -606,11 +644,7 @@ void HitResult::CollideEnemyObject(CEnemyBASE& e, CBase_Object& o) {
         return;
     }
 
-    const float nx = e.nextX, ny = e.nextY, ew = float(e.width), eh = float(e.height);
-    HitRect body = Rect(nx + 3.0f, ny + 3.0f, nx + ew - 3.0f, e.y + eh);
-    if (e.kind == K::Sorvin) body.top = HitCoord(e.y + 21.0f);
-    if (e.kind == K::Fairy) body.bottom = HitCoord(ny + eh);
-    if (K::IsBrisqa(e.kind)) body = Rect(nx + 6.0f, ny + 20.0f, nx + ew - 6.0f, ny + eh - 2.0f);
+    const HitRect body = EnemyObjectBody(e);
     const HitRect box = EnemyObjectBox(e, o);
 
     if (Meets(body, box)) {
@@ -625,8 +659,7 @@ void HitResult::CollideEnemyObject(CEnemyBASE& e, CBase_Object& o) {
         side = 4;
     }
 
-    HitRect feet = body;
-    feet.bottom = HitCoord(ny + eh + 2.0f);
+    const HitRect feet = EnemyObjectFeet(e, body);
     if (Meets(feet, box) && !EnemyFeetContact(e, o, feet)) return;
 
     const HitRect probe{feet.left + (e.direction == 6 ? -1 : 1), feet.top, feet.right + (e.direction == 6 ? -1 : 1),

@@ -51,4 +51,10 @@ struct HitResult {
     static void CatchEnemyByElevator(CEnemyBASE& enemy, CBase_Object& elevator);
     static void NobiruBlockMoveEnemies(CNobiruBlock& block);
     static void CollideEnemyObject(CEnemyBASE& enemy, CBase_Object& object);
+
+    // Every rectangle CollideEnemyObject builds from the enemy lies inside the first, and every
+    // rectangle it takes from the object inside the second: where these two do not meet, the
+    // test only clears the record. Both are upright.
+    static HitRect EnemyObjectReach(const CEnemyBASE& enemy);
+    static HitRect ObjectReach(CBase_Object& object);
 };

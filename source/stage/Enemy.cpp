@@ -2,6 +2,7 @@
 
 #include "source/stage/Collision.h"
 #include "source/stage/GameWorld.h"
+#include "source/stage/ObjectGrid.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/StageServices.h"
 #include "source/stage/View.h"
@@ -24,9 +25,7 @@ void CEnemyBASE::BeginWalk() {
 }
 
 void CEnemyBASE::CollideWithObjects() {
-    for (std::size_t i = 0; i < GameWorld::objects.size(); ++i) {
-        CBase_Object& object = *GameWorld::objects[i];
-        if (object.state <= 0) continue;
+    ObjectGrid::VisitObjectsInReach(*this, [this](CBase_Object& object) {
         HitResult::CollideEnemyObject(*this, object);
         if (HitResult::landed == 2) {
             landed = 1;
@@ -36,7 +35,9 @@ void CEnemyBASE::CollideWithObjects() {
             }
         }
         if (HitResult::side == 4 || HitResult::side == 6) blocked = 1;
-    }
+        return true;
+    });
+    HitResult::Clear();
 }
 
 bool CEnemyBASE::AtMapEdge(float rightInset) const {

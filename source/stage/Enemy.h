@@ -64,7 +64,7 @@ protected:
     void WalkStep();
     // Whether it may walk this frame, the pause countdown, and the proposed position.
     void BeginWalk();
-    // Ground and walls from every live map object.
+    // Ground and walls from every live map object; the record is left clear.
     void CollideWithObjects();
     // The map edge ahead in its walking direction; the right edge counts `rightInset` pixels in.
     bool AtMapEdge(float rightInset = 0.0f) const;

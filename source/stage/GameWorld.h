@@ -18,15 +18,19 @@ struct GameWorld {
     static inline std::unique_ptr<CPlayer> player;
     static inline std::vector<std::unique_ptr<CBase_Object>> objects;
     static inline std::vector<std::unique_ptr<CEnemyBASE>> enemies;
+    // Counts changes to the object list, for what is filed by it (ObjectGrid).
+    static inline unsigned objectsVersion = 0;
 
     // Appends a body and returns it.
     template <class T>
     static T& Add(std::unique_ptr<T> body) {
         T& added = *body;
-        if constexpr (std::is_base_of_v<CBase_Object, T>)
+        if constexpr (std::is_base_of_v<CBase_Object, T>) {
             objects.push_back(std::move(body));
-        else
+            ++objectsVersion;
+        } else {
             enemies.push_back(std::move(body));
+        }
         return added;
     }
 
@@ -34,6 +38,7 @@ struct GameWorld {
     static void ClearBodies() {
         objects.clear();
         enemies.clear();
+        ++objectsVersion;
     }
 
     // Draw the map objects and enemies that show in the view (DrawLoops.cpp).

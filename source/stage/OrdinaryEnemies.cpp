@@ -2,6 +2,7 @@
 
 #include "source/stage/Collision.h"
 #include "source/stage/GameWorld.h"
+#include "source/stage/ObjectGrid.h"
 #include "source/stage/StageCanvas.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/StageInput.h"
@@ -73,13 +74,13 @@ void CEnemy::Walk(bool ledgeTurn) {
 }
 
 bool CEnemy::GroundBehind() {
-    for (std::size_t i = 0; i < GameWorld::objects.size(); ++i) {
-        CBase_Object& object = *GameWorld::objects[i];
-        if (object.state <= 0) continue;
+    bool found = false;
+    ObjectGrid::VisitObjectsInReach(*this, [&](CBase_Object& object) {
         HitResult::CollideEnemyObject(*this, object);
-        if (HitResult::landed == 2 && HitResult::side == 0) return true;
-    }
-    return false;
+        found = HitResult::landed == 2 && HitResult::side == 0;
+        return !found;
+    });
+    return found;
 }
 
 void CEnemy::TouchNelet() { KillNeletOnContact(); }
@@ -136,12 +137,11 @@ void CYousei::Update() {
         nextX = x + vx;
         nextY = y + vy;
     }
-    for (std::size_t i = 0; i < GameWorld::objects.size(); ++i) {
-        CBase_Object& object = *GameWorld::objects[i];
-        if (object.state <= 0) continue;
+    ObjectGrid::VisitObjectsInReach(*this, [this](CBase_Object& object) {
         HitResult::CollideEnemyObject(*this, object);
         if (SideContact()) blocked = 1;
-    }
+        return true;
+    });
     KillNeletOnContact();
     const float right = nextX + float(width), bottom = nextY + float(height);
     if ((vx > 0.0f && right >= float(View.MapWidthPx)) || (vx < 0.0f && nextX < 0.0f) ||
