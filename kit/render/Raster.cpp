@@ -95,11 +95,14 @@ inline void ShadePixel(const Shading& s, std::uint32_t texel, std::uint32_t& out
 }
 
 #if defined(__SSE2__)
-// round(x * y / 255) on 16-bit lanes holding bytes.
-inline __m128i Mul255x8(__m128i x, __m128i y) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+// round(x / 255) on 16-bit lanes with 0 <= x <= 255 * 255: Div255's (t + (t >> 8)) >> 8 with
+// t = x + 128 equals (t * 257) >> 16 over that whole range.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
+
+// round(x * y / 255) on 16-bit lanes holding bytes.
+inline __m128i Mul255x8(__m128i x, __m128i y) { return Div255x8(_mm_mullo_epi16(x, y)); }
 
 // Each pixel's alpha lane copied to its four lanes (two pixels of 16-bit lanes).
 inline __m128i SpreadAlpha(__m128i px) {
@@ -110,10 +113,8 @@ inline __m128i SpreadAlpha(__m128i px) {
 inline __m128i Blend8(const Shading& s, __m128i src, __m128i dst) {
     const __m128i alpha = SpreadAlpha(src);
     if (s.blending == 1) {
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(src, alpha),
-                                        _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-        const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return Div255x8(_mm_add_epi16(_mm_mullo_epi16(src, alpha),
+                                      _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
     }
     return Mul255x8(src, alpha);  // additive: the weighted source, added with saturation later
 }
@@ -156,7 +157,123 @@ inline void ShadeFour(const Shading& s, const __m128i colour16, __m128i texels, 
         _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(mask, z), _mm_andnot_ps(mask, stored)));
     }
 }
+
+// ShadeFour for runs that neither test nor write depth, with the run's settings fixed at
+// compile time so that the loop carries no decisions. Returns the pixels shaded, a multiple of 4.
+template <bool kColour, int kBlending, bool kAlphaTest>
+int ShadeFlat(const __m128i colour16, const std::uint32_t* texels, std::uint32_t* out, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        __m128i lo = _mm_unpacklo_epi8(px, zero);
+        __m128i hi = _mm_unpackhi_epi8(px, zero);
+        if constexpr (kColour) {
+            lo = Mul255x8(lo, colour16);
+            hi = Mul255x8(hi, colour16);
+            px = _mm_packus_epi16(lo, hi);
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i result = px;
+        if constexpr (kBlending == 1 || kBlending == 2) {
+            const __m128i alphaLo = SpreadAlpha(lo), alphaHi = SpreadAlpha(hi);
+            __m128i blendLo, blendHi;
+            if constexpr (kBlending == 1) {
+                const __m128i full = _mm_set1_epi16(255);
+                blendLo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(lo, alphaLo),
+                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alphaLo))));
+                blendHi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(hi, alphaHi),
+                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alphaHi))));
+                result = _mm_packus_epi16(blendLo, blendHi);
+            } else {
+                result = _mm_adds_epu8(_mm_packus_epi16(Mul255x8(lo, alphaLo), Mul255x8(hi, alphaHi)), d);
+            }
+        }
+        result = _mm_or_si128(result, opaque);
+        if constexpr (kAlphaTest) {
+            const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(px, 24), zero);
+            result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
+    }
+    return i;
+}
+
+template <bool kColour, int kBlending>
+int ShadeFlatTested(bool alphaTest, const __m128i colour16, const std::uint32_t* texels, std::uint32_t* out,
+                    int count) {
+    return alphaTest ? ShadeFlat<kColour, kBlending, true>(colour16, texels, out, count)
+                     : ShadeFlat<kColour, kBlending, false>(colour16, texels, out, count);
+}
+
+template <bool kColour>
+int ShadeFlatBlended(const Shading& s, const __m128i colour16, const std::uint32_t* texels, std::uint32_t* out,
+                     int count) {
+    switch (s.blending) {
+        case 1: return ShadeFlatTested<kColour, 1>(s.alphaTest, colour16, texels, out, count);
+        case 2: return ShadeFlatTested<kColour, 2>(s.alphaTest, colour16, texels, out, count);
+        default: return ShadeFlatTested<kColour, 0>(s.alphaTest, colour16, texels, out, count);
+    }
+}
 #endif
+
+// Multiplies a run of texels by a vertex colour in place, as ShadePixel does first.
+void ModulateRun(std::uint32_t* texels, int count, std::uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i lo = Mul255x8(_mm_unpacklo_epi8(px, zero), colour16);
+        const __m128i hi = Mul255x8(_mm_unpackhi_epi8(px, zero), colour16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t t = texels[i];
+        texels[i] = Mul255(t >> 24, colour >> 24) << 24 | Mul255((t >> 16) & 0xFF, (colour >> 16) & 0xFF) << 16 |
+                    Mul255((t >> 8) & 0xFF, (colour >> 8) & 0xFF) << 8 | Mul255(t & 0xFF, colour & 0xFF);
+    }
+}
+
+// ShadeRun for a run whose texels all equal `texel`, without depth (a solid or stretched
+// one-texel quad, as the fade): the source's share of the blend is the same for every pixel.
+void ShadeUniformRun(const Shading& s, std::uint32_t texel, std::uint32_t* out, int count) {
+    if (s.colour != 0xFFFFFFFFu) ModulateRun(&texel, 1, s.colour);
+    if (s.alphaTest && (texel >> 24) == 0) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(texel)), zero);
+    const __m128i alpha = SpreadAlpha(src);
+    if (s.blending == 1) {
+        const __m128i weighted = _mm_mullo_epi16(src, alpha);
+        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        for (; i + 4 <= count; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i lo = Div255x8(_mm_add_epi16(weighted, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), rest)));
+            const __m128i hi = Div255x8(_mm_add_epi16(weighted, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), rest)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+    } else if (s.blending == 2) {
+        const __m128i added = _mm_packus_epi16(Mul255x8(src, alpha), Mul255x8(src, alpha));
+        for (; i + 4 <= count; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_adds_epu8(d, added), opaque));
+        }
+    } else {
+        const __m128i solid = _mm_set1_epi32(static_cast<int>(texel | 0xFF000000u));
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), solid);
+    }
+#endif
+    Shading plain = s;
+    plain.colour = 0xFFFFFFFFu;
+    float unused = 0.0f;
+    for (; i < count; ++i) ShadePixel(plain, texel, out[i], unused);
+}
 
 // Shades a run of pixels with a run of texels.
 void ShadeRun(const Shading& s, const std::uint32_t* texels, std::uint32_t* out, float* depth, int count) {
@@ -167,8 +284,13 @@ void ShadeRun(const Shading& s, const std::uint32_t* texels, std::uint32_t* out,
                                            static_cast<short>((c >> 8) & 0xFF), static_cast<short>(c & 0xFF),
                                            static_cast<short>(c >> 24), static_cast<short>((c >> 16) & 0xFF),
                                            static_cast<short>((c >> 8) & 0xFF), static_cast<short>(c & 0xFF));
-    for (; i + 4 <= count; i += 4)
-        ShadeFour(s, colour16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), out + i, depth + i);
+    if (!s.zTest && !s.zWrite) {
+        i = c != 0xFFFFFFFFu ? ShadeFlatBlended<true>(s, colour16, texels, out, count)
+                             : ShadeFlatBlended<false>(s, colour16, texels, out, count);
+    } else {
+        for (; i + 4 <= count; i += 4)
+            ShadeFour(s, colour16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), out + i, depth + i);
+    }
 #endif
     for (; i < count; ++i) ShadePixel(s, texels[i], out[i], depth[i]);
 }
@@ -234,7 +356,12 @@ void DrawStraight(const Quad& q, const CTexture& tex, FrameBuffer& frame, const 
     if (!contiguous) gathered.resize(static_cast<std::size_t>(count));
 
     const Shading shading = ShadingOf(q, states);
-    int gatheredRow = -1;  // a stretched quad samples the same texel row for several pixel rows
+    // A stretched quad samples the same texel row for several pixel rows: its gathered texels
+    // are multiplied by the vertex colour once for all of them.
+    Shading gatheredShading = shading;
+    gatheredShading.colour = 0xFFFFFFFFu;
+    int gatheredRow = -1;
+    bool uniform = false;  // the gathered texels are all one
     for (int py = rws.first; py < rws.last; ++py) {
         const int ty = rows[static_cast<std::size_t>(py - y0)];
         const std::uint32_t* row = tex.Pixels() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.Width());
@@ -242,12 +369,20 @@ void DrawStraight(const Quad& q, const CTexture& tex, FrameBuffer& frame, const 
         if (!contiguous) {
             if (ty != gatheredRow) {
                 for (int i = 0; i < count; ++i) gathered[static_cast<std::size_t>(i)] = row[texelColumn[i]];
+                if (shading.colour != 0xFFFFFFFFu) ModulateRun(gathered.data(), count, shading.colour);
                 gatheredRow = ty;
+                uniform = std::all_of(gathered.begin() + 1, gathered.begin() + count,
+                                      [&](std::uint32_t t) { return t == gathered[0]; });
             }
             texels = gathered.data();
         }
         const std::size_t at = static_cast<std::size_t>(py) * kW + static_cast<std::size_t>(cols.first);
-        ShadeRun(shading, texels, frame.color.data() + at, frame.depth.data() + at, count);
+        if (!contiguous && uniform && !shading.zTest && !shading.zWrite) {
+            ShadeUniformRun(gatheredShading, gathered[0], frame.color.data() + at, count);
+            continue;
+        }
+        ShadeRun(contiguous ? shading : gatheredShading, texels, frame.color.data() + at, frame.depth.data() + at,
+                 count);
     }
 }
 
