@@ -71,3 +71,10 @@ std::string_view CutSjis(std::string_view text, std::size_t maxBytes) {
     }
     return text.substr(0, end);
 }
+
+std::string_view TrimLoneLeadByte(std::string_view text) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) last = i;
+    const bool lone = !text.empty() && last + 1 == text.size() && IsSjisLeadByte(static_cast<std::uint8_t>(text[last]));
+    return lone ? text.substr(0, last) : text;
+}

@@ -30,3 +30,7 @@ std::string NormalizePackPath(std::string_view source);
 // The first bytes of a text, at most maxBytes of them, never ending in the lead byte of a
 // character that the cut would split.
 std::string_view CutSjis(std::string_view text, std::size_t maxBytes);
+
+// The text without a lead byte that ends it alone, what is left of a character cut in two:
+// for a text shown or converted inside a longer one, where that byte would pair with the next.
+std::string_view TrimLoneLeadByte(std::string_view text);

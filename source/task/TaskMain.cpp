@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/ShiftJis.h"
 #include "formats/mapfile/MapFile.h"
 #include "kit/Kit.h"
 #include "kit/render/Sprite2D.h"
@@ -173,7 +174,9 @@ void CTaskMain::ReadStageText() {
 
 void CTaskMain::LoadResources() {
     const std::string_view text(stageText.data(), strnlen(stageText.data(), stageText.size()));
-    const std::string_view name = mapfile::StageName(text).substr(0, 99);
+    // A lead byte left alone at the end of the name would take the hyphen after it as its
+    // trail byte; it is dropped, as it is when drawn.
+    const std::string_view name = TrimLoneLeadByte(CutSjis(mapfile::StageName(text), 99));
     char caption[160];
     // The full-width space (Shift-JIS 81 40) before the hyphen is part of the caption.
     std::snprintf(caption, sizeof caption, "%s\x81\x40-%.*s-", kGameTitle, static_cast<int>(name.size()),

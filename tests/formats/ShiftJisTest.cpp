@@ -54,4 +54,13 @@ TEST(ShiftJis, CutsKeepWholeCharacters) {
     for (const auto& [maxBytes, cut] : cases) EXPECT_EQ(CutSjis(text, maxBytes), cut) << maxBytes;
 }
 
+// Only a lead byte that ends the text on its own goes; a trail byte that looks like a lead
+// byte is part of its character.
+TEST(ShiftJis, ALoneLeadByteAtTheEndIsTrimmed) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""}, {"\x82", ""}, {"ab\x82", "ab"}, {"ab\x82\xA0", "ab\x82\xA0"}, {"\x82\x82", "\x82\x82"},
+        {"\x82\x82\x82", "\x82\x82"}, {"a\x82-", "a\x82-"}};
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimLoneLeadByte(text), trimmed) << text;
+}
+
 }  // namespace

@@ -70,6 +70,11 @@ TEST_F(SceneLifecycle, StageTextCases) {
         {"no line feed", "Only a name", "Only a name", "Only a name"},
         {"name cut to 99 bytes", longName + "\r\nrest", (longName + "\r\nrest"), longName.substr(0, 99)},
         {"text cut to 255 bytes", longText, longText.substr(0, 255), longText.substr(0, 99)},
+        // A lead byte left alone would take the caption's hyphen as its trail byte.
+        {"name ending in a lone lead byte", "Name\x82\nrest", "Name\x82\nrest", "Name"},
+        {"name cut inside a two-byte character", longName.substr(0, 98) + "\x82\xA0\n", longName.substr(0, 98) + "\x82\xA0\n",
+         longName.substr(0, 98)},
+        {"a two-byte character ending the name is kept", "Name\x82\xA0\n", "Name\x82\xA0\n", "Name\x82\xA0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
