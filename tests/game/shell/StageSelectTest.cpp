@@ -75,6 +75,25 @@ TEST_F(StageSelectScene, BossPanelOpensAtTheWorldsThreshold) {
     }
 }
 
+// The star total of a story visit stays behind in WorldStarTotal; it opens no boss in lesson
+// mode, where the panel has no boss at all.
+TEST_F(StageSelectScene, AStoryVisitsStarTotalOpensNoBossInLessonMode) {
+    WriteWorldMaps(1);
+    WriteBossMaps();
+    WriteMap("editmap/lesson01.bin", 0, "Lesson 1");
+    StarCountTable.fill(3);
+    {
+        ShellStepper story = Started();
+        EXPECT_EQ(WorldStarTotal, 24);
+    }
+    LessonMode = 1;
+    ShellStepper select = Started();
+    EXPECT_EQ(WorldStarTotal, 24);
+    select.Click(kBossX, kBossY).Step();
+    EXPECT_EQ(Select().state, CTaskStageSelect::Choosing);
+    EXPECT_EQ(Path(), "");
+}
+
 TEST_F(StageSelectScene, StoryModeShowsTheSlotsWorldItsStarTotalAndThreshold) {
     WriteWorldMaps(8);
     SlotFlags = {1, 8};
