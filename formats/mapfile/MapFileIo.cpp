@@ -42,10 +42,12 @@ std::optional<std::string> FinalTarget(std::string path) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::string target(st.st_size > 0 ? std::size_t(st.st_size) + 1 : 4096, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n >= 0 && std::size_t(n) >= target.size()) errno = ENAMETOOLONG;
         if (n < 0 || std::size_t(n) >= target.size()) return std::nullopt;
         target.resize(std::size_t(n));
         path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -90,7 +92,10 @@ bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     std::optional<mode_t> keptMode;
     struct stat st {};
     if (::stat(target->c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
+        if (!S_ISREG(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
         keptMode = st.st_mode & 0777;
     }
     std::string temp;
@@ -99,7 +104,9 @@ bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& b
     const bool written = (!keptMode || ::fchmod(fd, *keptMode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.c_str(), target->c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
+        errno = error;
         return false;
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the write.

@@ -20,7 +20,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(
 // Writes a temporary file beside `path`, syncs it and renames it over `path`, so a failed
 // write leaves the old file as it was. A symbolic link is written through: its target is
 // replaced the same way and the link stays. An existing file keeps its permissions (a new
-// one gets the user's: 0666 less the umask). False on any failure, and for a path that is not a regular file.
+// one gets the user's: 0666 less the umask). False on any failure, and for a path that is not a
+// regular file; errno then tells why.
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A map file by path, read in bounded pieces (see ReadMap).

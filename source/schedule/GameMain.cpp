@@ -7,6 +7,7 @@
 #include "source/schedule/MasterVolume.h"
 #include "source/schedule/SceneLoop.h"
 #include "source/task/InputGlobals.h"
+#include "source/task/SaveFiles.h"
 #include "source/task/StoryStart.h"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ void GameMain() {
         MousePrev = MouseData{};
         // The game's scenes start story scenes through the story-scene task.
         SetStoryStarter({StartAdv, IsAdvFinished});
+        RemoveStaleSaveTemporaries();
         SceneLoop();
     }
     Kit::End();

@@ -97,11 +97,7 @@ void CTaskRank::LoadRecords() {
         starTotals[k] = k < mapNames.size() ? ReadStageStarCount("data/mainmap/" + mapNames[k] + ".bin")
                                             : std::nullopt;
     }
-    if (const auto bytes = ReadRecordFile()) {
-        RecordTable = DecodeRecords(*bytes);
-        if (RepairRecords(std::span(RecordTable).first(MainStageCount), starTotals)) WriteRecords(RecordTable);
-    } else {
-        RecordTable = RecordArray{};
+    if (LoadRecordTable() && RepairRecords(std::span(RecordTable).first(MainStageCount), starTotals)) {
         WriteRecords(RecordTable);
     }
 }

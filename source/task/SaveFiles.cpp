@@ -1,9 +1,15 @@
 #include "source/task/SaveFiles.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -17,6 +23,7 @@ StarCountArray StarCountTable{};
 SaveSlotFlags SlotFlags{};
 std::int32_t MaxProgress = 0;
 int CurrentSlot = 0;
+std::set<std::string> UnreadableSaves;
 
 const std::array<BossMap, 8> BossMapTable{{
     {"data/bossmap/pellun.bin", 64, 1, 15, "W1BOSS.as"},
@@ -53,14 +60,74 @@ void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
-// A save file up to its layout's size: whatever follows is never read.
-std::optional<std::vector<std::uint8_t>> ReadSave(const std::string& path, std::size_t layoutBytes) {
-    return mapfile::ReadFileBytes(path, layoutBytes);
+// A save file as read: its bytes up to its layout's size (whatever follows is never read), or
+// none, with `missing` telling a file that is not there from one that cannot be read.
+struct SaveRead {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    bool missing = false;
+};
+
+SaveRead ReadSave(const std::string& path, std::size_t layoutBytes) {
+    errno = 0;
+    SaveRead read{mapfile::ReadFileBytes(path, layoutBytes)};
+    const int openError = errno;
+    struct stat st {};
+    const bool there = ::stat(path.c_str(), &st) == 0;
+    read.missing = !read.bytes && !there && errno == ENOENT;
+    if (read.bytes || read.missing) {
+        UnreadableSaves.erase(path);
+    } else if (UnreadableSaves.insert(path).second) {
+        const char* why =
+            there && !S_ISREG(st.st_mode) ? "not a regular file" : std::strerror(openError ? openError : EIO);
+        std::fprintf(stderr,
+                     "%s: cannot be read (%s); it is kept as it is, and nothing is saved to it until it can be "
+                     "read\n",
+                     path.c_str(), why);
+    }
+    return read;
 }
 
 bool WriteSave(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (::mkdir(kSaveFolder, 0755) != 0 && errno != EEXIST) return false;
-    return mapfile::WriteFileAtomic(path, bytes);
+    if (UnreadableSaves.contains(path)) {
+        std::fprintf(stderr, "%s: not saved, as it could not be read; it is kept as it is\n", path.c_str());
+        return false;
+    }
+    if ((::mkdir(kSaveFolder, 0755) != 0 && errno != EEXIST) || !mapfile::WriteFileAtomic(path, bytes)) {
+        std::fprintf(stderr, "%s: cannot be saved (%s)\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool IsSaveFileName(std::string_view name) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        for (const char* kind : {"flag", "count"}) {
+            if (name == std::string(kind) + char('A' + slot) + ".dat") return true;
+        }
+    }
+    return name == "flagM.dat" || name == "flagS.dat";
+}
+
+// The process that wrote a temporary file, named "<save file>.<pid>-<serial>.tmp" as the atomic
+// writer names them; none for any other name. A number too large for a process id gives 0,
+// which names no process either.
+std::optional<pid_t> TemporaryWriter(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!name.ends_with(kSuffix)) return std::nullopt;
+    name.remove_suffix(kSuffix.size());
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::size_t dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos || !IsSaveFileName(name.substr(0, dot))) return std::nullopt;
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() &&
+               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pidText = name.substr(dot + 1, dash - dot - 1);
+    if (!allDigits(pidText) || !allDigits(name.substr(dash + 1))) return std::nullopt;
+    pid_t pid = 0;
+    if (std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid).ec != std::errc{}) return 0;
+    return pid;
 }
 
 std::string SlotFilePath(const char* kind, int slot) {
@@ -158,40 +225,57 @@ std::vector<std::uint8_t> EncodeRecords(const RecordArray& records) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadRecordFile() {
-    return ReadSave(RecordFilePath, kRecordFileBytes);
+    return ReadSave(RecordFilePath, kRecordFileBytes).bytes;
+}
+
+bool LoadRecordTable() {
+    const SaveRead read = ReadSave(RecordFilePath, kRecordFileBytes);
+    RecordTable = read.bytes ? DecodeRecords(*read.bytes) : RecordArray{};
+    if (read.missing) WriteRecords(RecordTable);
+    return read.bytes.has_value();
 }
 
 bool WriteRecords(const RecordArray& records) { return WriteSave(RecordFilePath, EncodeRecords(records)); }
+
+void RemoveStaleSaveTemporaries() {
+    DIR* folder = ::opendir(kSaveFolder);
+    if (!folder) return;
+    // No save is under way at the start, so a temporary of this very process id is stale too.
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::optional<pid_t> writer = TemporaryWriter(entry->d_name);
+        if (!writer) continue;
+        const bool gone = *writer == self || *writer <= 0 || (::kill(*writer, 0) != 0 && errno == ESRCH);
+        if (gone) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
 
 void ReadTitleSaves(std::array<SlotSummary, SlotCount>& summaries) {
     MaxProgress = 0;
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotSummary& summary = summaries[std::size_t(slot)];
         summary.progress = SlotNotStarted;
-        if (const auto bytes = ReadSave(FlagFilePath(slot), kFlagFileBytes)) {
+        if (const auto bytes = ReadSave(FlagFilePath(slot), kFlagFileBytes).bytes) {
             const SaveSlotFlags flags = DecodeSlotFlags(*bytes);
             if (flags.started != 0) summary.progress = flags.progress;
         }
     }
 
-    if (const auto bytes = ReadSave(MaxProgressFilePath, kMaxProgressFileBytes)) {
-        MaxProgress = DecodeMaxProgress(*bytes);
+    const SaveRead maxProgress = ReadSave(MaxProgressFilePath, kMaxProgressFileBytes);
+    if (maxProgress.bytes) {
+        MaxProgress = DecodeMaxProgress(*maxProgress.bytes);
     } else {
         for (const SlotSummary& summary : summaries) {
             if (summary.progress != SlotNotStarted) MaxProgress = std::max(MaxProgress, summary.progress);
         }
-        WriteSave(MaxProgressFilePath, EncodeMaxProgress(MaxProgress));
+        if (maxProgress.missing) WriteSave(MaxProgressFilePath, EncodeMaxProgress(MaxProgress));
     }
 
-    if (const auto bytes = ReadRecordFile()) {
-        RecordTable = DecodeRecords(*bytes);
-    } else {
-        RecordTable = RecordArray{};
-        WriteRecords(RecordTable);
-    }
+    LoadRecordTable();
 
     for (int slot = 0; slot < SlotCount; ++slot) {
-        const auto bytes = ReadSave(CountFilePath(slot), kCountFileBytes);
+        const auto bytes = ReadSave(CountFilePath(slot), kCountFileBytes).bytes;
         summaries[std::size_t(slot)].starTotal = bytes ? SumStarCounts(DecodeStarCounts(*bytes)) : 0;
     }
 }
@@ -200,19 +284,13 @@ void LoadSlot(int slot) {
     if (!ValidSlot(slot)) return;
     CurrentSlot = slot;
 
-    if (const auto bytes = ReadSave(FlagFilePath(slot), kFlagFileBytes)) {
-        SlotFlags = DecodeSlotFlags(*bytes);
-    } else {
-        SlotFlags = SaveSlotFlags{};
-        WriteSave(FlagFilePath(slot), EncodeSlotFlags(SlotFlags));
-    }
+    const SaveRead flags = ReadSave(FlagFilePath(slot), kFlagFileBytes);
+    SlotFlags = flags.bytes ? DecodeSlotFlags(*flags.bytes) : SaveSlotFlags{};
+    if (flags.missing) WriteSave(FlagFilePath(slot), EncodeSlotFlags(SlotFlags));
 
-    if (const auto bytes = ReadSave(CountFilePath(slot), kCountFileBytes)) {
-        StarCountTable = DecodeStarCounts(*bytes);
-    } else {
-        StarCountTable = StarCountArray{};
-        WriteSave(CountFilePath(slot), EncodeStarCounts(StarCountTable));
-    }
+    const SaveRead counts = ReadSave(CountFilePath(slot), kCountFileBytes);
+    StarCountTable = counts.bytes ? DecodeStarCounts(*counts.bytes) : StarCountArray{};
+    if (counts.missing) WriteSave(CountFilePath(slot), EncodeStarCounts(StarCountTable));
 }
 
 void MarkSlotStarted() {
@@ -248,7 +326,8 @@ void SaveWorldProgress() {
             std::int32_t maxProgress = FinalProgress;
             if (boss->progress < FinalProgress) {
                 CurrentWorld = boss->progress;
-                if (const auto bytes = ReadSave(MaxProgressFilePath, kMaxProgressFileBytes)) MaxProgress = DecodeMaxProgress(*bytes);
+                const auto bytes = ReadSave(MaxProgressFilePath, kMaxProgressFileBytes).bytes;
+                if (bytes) MaxProgress = DecodeMaxProgress(*bytes);
                 maxProgress = std::max(MaxProgress, CurrentWorld);
             } else {
                 // The final battle leaves the stage select on the last world.

@@ -7,13 +7,17 @@
 // Integers are little-endian; no file has a header.
 //
 // Reading never fails: a missing field reads as its default (records NoRecord, counts and
-// flags 0) and progress is clamped to 0..8. Writing creates the folder when it is missing and
-// replaces a file whole and atomically; a write that fails leaves the old file and the tables
-// as they were.
+// flags 0) and progress is clamped to 0..8. A file that is there but cannot be read (no
+// permission, not a regular file, a read error) also gives the defaults, but only in memory:
+// it is held in UnreadableSaves and never written while held, so that nothing saved on those
+// defaults can wipe what it holds. Writing creates the folder when it is missing and replaces
+// a file whole and atomically; a write that fails leaves the old file and the tables as they
+// were. Every file that cannot be read or saved is named in one line on standard error.
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +60,9 @@ extern SaveSlotFlags SlotFlags;
 extern std::int32_t MaxProgress;
 // The slot in use, 0 to 3 (set by the title).
 extern int CurrentSlot;
+// Save files, by path, that were there but could not be read when last read. A later reading
+// that succeeds, or finds the file gone, frees one.
+extern std::set<std::string> UnreadableSaves;
 
 struct BossMap {
     const char* path;
@@ -88,12 +95,21 @@ std::vector<std::uint8_t> EncodeStarCounts(const StarCountArray& counts);
 std::vector<std::uint8_t> EncodeMaxProgress(std::int32_t maxProgress);
 std::vector<std::uint8_t> EncodeRecords(const RecordArray& records);
 
-// The records file up to its layout's size; nullopt when it cannot be opened.
+// The records file up to its layout's size; nullopt when it is missing or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadRecordFile();
 
+// Fills RecordTable from the records file: its defaults when the file cannot be read, and
+// when it is missing, which also creates it. True when the table came from the file.
+bool LoadRecordTable();
+
 // Writes the records file whole, making the save folder when it is missing; false when the
-// file could not be written.
+// file could not be written or is held unreadable.
 bool WriteRecords(const RecordArray& records);
+
+// Removes the temporary files that saves interrupted for good (the process killed between
+// writing and renaming) left in the save folder: only those named after a save file and a
+// process that no longer runs. For the start of the game.
+void RemoveStaleSaveTemporaries();
 
 // The title's reading, each time it starts: the four summaries, MaxProgress and RecordTable;
 // "flagM.dat" and "flagS.dat" are created when missing, the slots' files are not.

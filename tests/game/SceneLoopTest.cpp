@@ -4,11 +4,14 @@
 #include "kit/Kit.h"
 #include "kit/render/FrameBuffer.h"
 #include "source/schedule/SceneLoop.h"
+#include "tests/support/ScratchFolder.h"
 #include "zql/schedule/Schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -142,6 +145,20 @@ TEST_F(SceneLoop, TheFrameTaskAndASceneTaskAsTheirProcessesRecordThem) {
         {0x10000u, 0, 14, 14, false, true},
     };
     EXPECT_EQ(seen, expected);
+}
+
+// A save cut short by a killed process leaves its temporary file; the next start removes it
+// before the first scene.
+TEST_F(SceneLoop, TheStartRemovesTemporariesOfSavesCutShort) {
+    testsupport::ScratchFolder folder;
+    folder.Enter("sceneloop");
+    std::filesystem::create_directories("savedata");
+    const char* temporary = "savedata/flagS.dat.99999999999-0.tmp";  // no process has that id
+    std::ofstream(temporary) << "cut short";
+    bool leftAtFirstScene = true;
+    RunGame("", {{SceneTitle, 1, SceneQuit, [&](int) { leftAtFirstScene = std::filesystem::exists(temporary); }}});
+    EXPECT_FALSE(leftAtFirstScene);
+    folder.Leave();
 }
 
 }  // namespace

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "kit/Headless.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/NonOwner.h"
 #include "source/task/StageSelectGlobals.h"
 
 namespace {
@@ -56,6 +60,7 @@ protected:
         CurrentWorld = 0;
         CurrentRecordIndex = 0;
         SetStagePath("");
+        UnreadableSaves.clear();
         kit::headless::Install({});
     }
     void TearDown() override {
@@ -87,6 +92,39 @@ protected:
     fs::path folder_;
     fs::path old_;
 };
+
+// The scene's clear: counts, progress, then the record.
+void SaveClear(std::int32_t starsWithClear, std::int32_t time, std::int32_t score) {
+    SaveStarCounts(starsWithClear);
+    SaveWorldProgress();
+    SaveStageRecord(time, score, starsWithClear - 1);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// What `run` writes to standard error, through a pipe: unlike a file, it is not held to the
+// file size limit that some tests set. Holds the little a test writes (a pipe's buffer).
+std::string StandardErrorOf(const std::function<void()>& run) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[1]);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
+    ::close(fds[0]);
+    return out;
+}
 
 TEST_F(SaveFiles, TheFirstTitleCreatesTheFolderAndTheSharedFilesOnly) {
     std::array<SlotSummary, SlotCount> summaries;
@@ -186,9 +224,9 @@ TEST_F(SaveFiles, HugeSparseFilesAreReadUpToTheirLayoutsSize) {
     EXPECT_EQ(StarCountTable[63], 2);
 }
 
-// A FIFO in place of a save file reads as a missing file at once; the write that would
-// replace it is refused, so the tables keep their defaults.
-TEST_F(SaveFiles, AFifoReadsAsMissingWithoutWaiting) {
+// A FIFO in place of a save file reads as an unreadable one at once: the tables keep their
+// defaults and nothing replaces it.
+TEST_F(SaveFiles, AFifoReadsAsUnreadableWithoutWaiting) {
     fs::create_directories("savedata");
     ASSERT_TRUE(testsupport::MakeFifo("savedata/flagS.dat"));
     std::array<SlotSummary, SlotCount> summaries;
@@ -196,6 +234,121 @@ TEST_F(SaveFiles, AFifoReadsAsMissingWithoutWaiting) {
     EXPECT_EQ(summaries[0].progress, SlotNotStarted);
     EXPECT_EQ(RecordTable[0].score, NoRecord);
     EXPECT_TRUE(fs::is_fifo("savedata/flagS.dat"));
+}
+
+// A played slot whose records and star counts cannot be opened: the title, the slot's start,
+// the records screen and a played stage and boss all go on with defaults in memory, and
+// neither file is written, while the files that can be read are saved as ever.
+TEST_F(SaveFiles, SavesThatCannotBeOpenedAreNeverOverwritten) {
+    RecordArray records{};
+    records[3] = {120, 45, 2};
+    records[66] = {300, 80, 0};
+    Write("savedata/flagS.dat", EncodeRecords(records));
+    Bytes counts = Repeat(Ints({3}), 24);
+    counts.resize(256, 0);
+    Write("savedata/countA.dat", counts);
+    Write("savedata/flagA.dat", Ints({1, 2}));
+    Write("savedata/flagM.dat", Ints({2}));
+    for (const char* unreadable : {"savedata/flagS.dat", "savedata/countA.dat"}) fs::permissions(unreadable, fs::perms::none);
+    // The child may make its temporaries here; it never leaves one.
+    testsupport::OpenFolderToNonOwner(folder_);
+
+    const int status = testsupport::RunAsNonOwner(
+        [] {
+            std::array<SlotSummary, SlotCount> summaries;
+            ReadTitleSaves(summaries);
+            LoadSlot(0);
+            MarkSlotStarted();
+            LoadRecordTable();
+            CurrentRecordIndex = 3;
+            SetStagePath("data/mainmap/1-4.bin");
+            SaveClear(4, 30, 200);
+            CurrentRecordIndex = BossRecordIndex;
+            SetStagePath("data/bossmap/yarr.bin");
+            SaveClear(1, 30, 400);
+            const bool defaults = RecordTable[3].score == NoRecord && StarCountTable[0] == 0 && summaries[0].starTotal == 0;
+            const bool saved = SlotFlags.progress == 3 && MaxProgress == 3;
+            return (defaults ? 0 : 1) | (saved ? 0 : 2);
+        },
+        "errors.txt");
+    EXPECT_EQ(status, 0) << "1: not the defaults in memory, 2: a readable file not saved";
+
+    EXPECT_EQ(fs::status("savedata/flagS.dat").permissions(), fs::perms::none);
+    EXPECT_EQ(fs::status("savedata/countA.dat").permissions(), fs::perms::none);
+    fs::permissions("savedata/flagS.dat", fs::perms::owner_read);
+    fs::permissions("savedata/countA.dat", fs::perms::owner_read);
+    EXPECT_EQ(Read("savedata/flagS.dat"), EncodeRecords(records));
+    EXPECT_EQ(Read("savedata/countA.dat"), counts);
+    EXPECT_EQ(Read("savedata/flagA.dat"), Ints({1, 3}));
+    EXPECT_EQ(Read("savedata/flagM.dat"), Ints({3}));
+    EXPECT_EQ(FolderEntries(), 4u) << "no temporary file is left behind";
+
+    // Each unreadable file is named once however often it is read, and each save it misses
+    // says so.
+    const std::string errors = [] {
+        const Bytes bytes = Read("errors.txt");
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_EQ(Occurrences(errors, "savedata/flagS.dat: cannot be read (Permission denied)"), 1u) << errors;
+    EXPECT_EQ(Occurrences(errors, "savedata/countA.dat: cannot be read (Permission denied)"), 1u) << errors;
+    EXPECT_EQ(Occurrences(errors, "savedata/flagS.dat: not saved"), 2u) << errors;
+    EXPECT_EQ(Occurrences(errors, "savedata/countA.dat: not saved"), 1u) << errors;
+    EXPECT_EQ(Occurrences(errors, "\n"), 5u) << errors;
+}
+
+// A file held as unreadable is read again at the next title and, once it reads, saved again.
+TEST_F(SaveFiles, AnUnreadableSaveIsSavedAgainOnceItReads) {
+    fs::create_directories("savedata/flagS.dat");  // not a file: cannot be read
+    std::array<SlotSummary, SlotCount> summaries;
+    EXPECT_EQ(StandardErrorOf([&] {
+                  ReadTitleSaves(summaries);
+                  ReadTitleSaves(summaries);
+              }),
+              "savedata/flagS.dat: cannot be read (not a regular file); it is kept as it is, and nothing is saved to "
+              "it until it can be read\n");
+    EXPECT_TRUE(fs::is_directory("savedata/flagS.dat"));
+
+    fs::remove("savedata/flagS.dat");
+    RecordArray records{};
+    records[0] = {50, 20, 1};
+    Write("savedata/flagS.dat", EncodeRecords(records));
+    ReadTitleSaves(summaries);
+    CurrentRecordIndex = 0;
+    SetStagePath("data/mainmap/1-1.bin");
+    SaveStageRecord(40, 60, 2);
+    EXPECT_EQ(DecodeRecords(Read("savedata/flagS.dat"))[0].score, 60);
+}
+
+// Temporaries of saves cut short are removed at the start, but only our own kind in the save
+// folder, and none that a running process may still be writing.
+TEST_F(SaveFiles, StaleTemporariesOfSaveFilesAreRemoved) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string running = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::pair<std::string, bool> cases[] = {
+        {"flagS.dat." + dead + "-0.tmp", true},
+        {"countB.dat." + dead + "-12.tmp", true},
+        {"flagM.dat." + self + "-3.tmp", true},  // no save is under way at the start
+        {"flagA.dat.99999999999999999999-0.tmp", true},  // no process has such an id
+        {"flagS.dat." + running + "-0.tmp", false},
+        {"flagS.dat", false},
+        {"notes." + dead + "-0.tmp", false},
+        {"flagE.dat." + dead + "-0.tmp", false},
+        {"flagS.dat." + dead + "-0.tmp.bak", false},
+        {"flagS.dat." + dead + "-x.tmp", false},
+        {"flagS.dat.-0.tmp", false},
+    };
+    for (const auto& [name, _] : cases) Write("savedata/" + name, Ints({1}));
+    Write("flagS.dat." + dead + "-0.tmp", Ints({1}));  // outside the save folder
+
+    RemoveStaleSaveTemporaries();
+
+    for (const auto& [name, removed] : cases) EXPECT_EQ(Exists("savedata/" + name), !removed) << name;
+    EXPECT_TRUE(Exists("flagS.dat." + dead + "-0.tmp"));
 }
 
 TEST_F(SaveFiles, LoadingANewSlotCreatesItsFilesAndStartingItMarksItStarted) {
@@ -391,13 +544,6 @@ TEST_F(SaveFiles, AMainStageInStoryModeOnlySetsTheCaption) {
               "Sorvin and Nelet V1.11b Stage Select - W2 - In Front of the Ravelholm");
 }
 
-// The scene's clear: counts, progress, then the record.
-void SaveClear(std::int32_t starsWithClear, std::int32_t time, std::int32_t score) {
-    SaveStarCounts(starsWithClear);
-    SaveWorldProgress();
-    SaveStageRecord(time, score, starsWithClear - 1);
-}
-
 TEST_F(SaveFiles, FreeModeSavesOnlyRecordsAndLessonModeSavesNothing) {
     Write("savedata/flagA.dat", Ints({1, 2}));
     LoadSlot(0);
@@ -470,14 +616,20 @@ TEST_F(SaveFiles, AFailedRewriteKeepsTheOldBytesAndTheTables) {
     limit.rlim_cur = 0;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
 
-    CurrentRecordIndex = 0;
-    SetStagePath("data/mainmap/1-1.bin");
-    SaveClear(3, 40, 99);
-    CurrentRecordIndex = BossRecordIndex;
-    SetStagePath("data/bossmap/vek.bin");
-    SaveWorldProgress();
+    const std::string errors = StandardErrorOf([] {
+        CurrentRecordIndex = 0;
+        SetStagePath("data/mainmap/1-1.bin");
+        SaveClear(3, 40, 99);
+        CurrentRecordIndex = BossRecordIndex;
+        SetStagePath("data/bossmap/vek.bin");
+        SaveWorldProgress();
+    });
 
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_EQ(errors,
+              "savedata/countA.dat: cannot be saved (File too large)\n"
+              "savedata/flagS.dat: cannot be saved (File too large)\n"
+              "savedata/flagA.dat: cannot be saved (File too large)\n");
     EXPECT_EQ(Read("savedata/flagS.dat"), oldRecords);
     EXPECT_EQ(Read("savedata/countA.dat"), oldCounts);
     EXPECT_EQ(Read("savedata/flagA.dat"), Ints({1, 1}));

@@ -13,6 +13,7 @@
 #include "source/task/Records.h"
 #include "source/task/SaveFiles.h"
 #include "tests/game/shell/ShellStepper.h"
+#include "tests/support/NonOwner.h"
 #include "tests/stage/support/MapBuilder.h"
 
 namespace shelltest {
@@ -62,6 +63,7 @@ TEST_F(RecordsScene, RecordsMissingAStarAbove99AreShownAndWrittenBackAs99) {
     records[0] = {120, 30, 1};   // a star missing: repaired
     records[1] = {120, 30, 3};   // every star: kept
     records[2] = {99, 30, 0};    // below 100: kept
+    records[3] = {100, 30, 2};   // 100 already needs every star: repaired
     records[5] = {150, 30, 0};   // damaged text, but its star count still reads: repaired
     records[20] = {120, 30, 0};  // no such map: its total is unknown, kept
     records[64] = {120, 30, 0};  // a boss record: kept
@@ -70,9 +72,10 @@ TEST_F(RecordsScene, RecordsMissingAStarAbove99AreShownAndWrittenBackAs99) {
     ShellStepper rank = ShellStepper::Records();
     RecordArray expected = records;
     expected[0].score = 99;
+    expected[3].score = 99;
     expected[5].score = 99;
     EXPECT_EQ(ReadRecordFile()[0].score, 99);
-    for (int r : {0, 1, 2, 5, 20, 64}) {
+    for (int r : {0, 1, 2, 3, 5, 20, 64}) {
         EXPECT_EQ(RecordTable[std::size_t(r)].score, expected[std::size_t(r)].score) << r;
         EXPECT_EQ(ReadRecordFile()[std::size_t(r)].score, expected[std::size_t(r)].score) << r;
     }
@@ -168,6 +171,34 @@ TEST_F(RecordsScene, AMissingRecordFileIsCreatedEmpty) {
     int noRecord = 0;
     for (const auto& quad : rank.Draws("result")) noRecord += quad.src.x == 140 && quad.src.y == 480;
     EXPECT_EQ(noRecord, 9);
+}
+
+// A records file that is there but cannot be opened shows no record and is kept as it is,
+// though a record in it would be repaired and written back.
+TEST_F(RecordsScene, ARecordFileThatCannotBeOpenedIsKept) {
+    namespace fs = std::filesystem;
+    WriteMaps();
+    RecordArray records{};
+    records[0] = {120, 30, 1};
+    WriteRecordFile(records);
+    fs::permissions("savedata/flagS.dat", fs::perms::none);
+    testsupport::OpenFolderToNonOwner(fs::current_path());
+
+    const int status = testsupport::RunAsNonOwner(
+        [] {
+            ShellStepper rank = ShellStepper::Records();
+            rank.Step();
+            return RecordTable[0].score == NoRecord ? 0 : 1;
+        },
+        "errors.txt");
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fs::status("savedata/flagS.dat").permissions(), fs::perms::none);
+    fs::permissions("savedata/flagS.dat", fs::perms::owner_read);
+    EXPECT_EQ(ReadRecordFile()[0].score, 120);
+    std::ifstream errors("errors.txt");
+    const std::string message{std::istreambuf_iterator<char>(errors), {}};
+    EXPECT_EQ(message.rfind("savedata/flagS.dat: cannot be read (Permission denied)", 0), 0u) << message;
 }
 
 TEST_F(RecordsScene, ArrowsStopAtTheFirstAndLastWorld) {
