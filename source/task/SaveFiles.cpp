@@ -1,13 +1,11 @@
 #include "source/task/SaveFiles.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -108,26 +106,21 @@ bool IsSaveFileName(std::string_view name) {
     return name == "flagM.dat" || name == "flagS.dat";
 }
 
-// The process that wrote a temporary file, named "<save file>.<pid>-<serial>.tmp" as the atomic
-// writer names them; none for any other name. A number too large for a process id gives 0,
-// which names no process either.
-std::optional<pid_t> TemporaryWriter(std::string_view name) {
+// A temporary file of a save file, named "<save file>.<pid>-<serial>.tmp" as the atomic writer
+// names them.
+bool IsSaveTemporaryName(std::string_view name) {
     constexpr std::string_view kSuffix = ".tmp";
-    if (!name.ends_with(kSuffix)) return std::nullopt;
+    if (!name.ends_with(kSuffix)) return false;
     name.remove_suffix(kSuffix.size());
     const std::size_t dash = name.rfind('-');
-    if (dash == std::string_view::npos) return std::nullopt;
+    if (dash == std::string_view::npos) return false;
     const std::size_t dot = name.rfind('.', dash);
-    if (dot == std::string_view::npos || !IsSaveFileName(name.substr(0, dot))) return std::nullopt;
+    if (dot == std::string_view::npos || !IsSaveFileName(name.substr(0, dot))) return false;
     const auto allDigits = [](std::string_view digits) {
         return !digits.empty() &&
                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    const std::string_view pidText = name.substr(dot + 1, dash - dot - 1);
-    if (!allDigits(pidText) || !allDigits(name.substr(dash + 1))) return std::nullopt;
-    pid_t pid = 0;
-    if (std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid).ec != std::errc{}) return 0;
-    return pid;
+    return allDigits(name.substr(dot + 1, dash - dot - 1)) && allDigits(name.substr(dash + 1));
 }
 
 std::string SlotFilePath(const char* kind, int slot) {
@@ -240,13 +233,8 @@ bool WriteRecords(const RecordArray& records) { return WriteSave(RecordFilePath,
 void RemoveStaleSaveTemporaries() {
     DIR* folder = ::opendir(kSaveFolder);
     if (!folder) return;
-    // No save is under way at the start, so a temporary of this very process id is stale too.
-    const pid_t self = ::getpid();
     while (const dirent* entry = ::readdir(folder)) {
-        const std::optional<pid_t> writer = TemporaryWriter(entry->d_name);
-        if (!writer) continue;
-        const bool gone = *writer == self || *writer <= 0 || (::kill(*writer, 0) != 0 && errno == ESRCH);
-        if (gone) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        if (IsSaveTemporaryName(entry->d_name)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
 }

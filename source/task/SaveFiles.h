@@ -106,9 +106,10 @@ bool LoadRecordTable();
 // file could not be written or is held unreadable.
 bool WriteRecords(const RecordArray& records);
 
-// Removes the temporary files that saves interrupted for good (the process killed between
-// writing and renaming) left in the save folder: only those named after a save file and a
-// process that no longer runs. For the start of the game.
+// Removes the temporary files that saves cut short (the game killed between writing and
+// renaming) left in the save folder, those named after a save file only. For the start of the
+// game: the program folder's lock then keeps any other game off these files, so none of them
+// is being written.
 void RemoveStaleSaveTemporaries();
 
 // The title's reading, each time it starts: the four summaries, MaxProgress and RecordTable;

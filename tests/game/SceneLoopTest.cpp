@@ -153,7 +153,7 @@ TEST_F(SceneLoop, TheStartRemovesTemporariesOfSavesCutShort) {
     testsupport::ScratchFolder folder;
     folder.Enter("sceneloop");
     std::filesystem::create_directories("savedata");
-    const char* temporary = "savedata/flagS.dat.99999999999-0.tmp";  // no process has that id
+    const char* temporary = "savedata/flagS.dat.4242-0.tmp";
     std::ofstream(temporary) << "cut short";
     bool leftAtFirstScene = true;
     RunGame("", {{SceneTitle, 1, SceneQuit, [&](int) { leftAtFirstScene = std::filesystem::exists(temporary); }}});

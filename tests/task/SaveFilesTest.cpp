@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -320,35 +319,26 @@ TEST_F(SaveFiles, AnUnreadableSaveIsSavedAgainOnceItReads) {
 }
 
 // Temporaries of saves cut short are removed at the start, but only our own kind in the save
-// folder, and none that a running process may still be writing.
+// folder.
 TEST_F(SaveFiles, StaleTemporariesOfSaveFilesAreRemoved) {
-    const pid_t ended = ::fork();
-    if (ended == 0) ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-    const std::string dead = std::to_string(ended);
-    const std::string running = std::to_string(::getppid());
-    const std::string self = std::to_string(::getpid());
     const std::pair<std::string, bool> cases[] = {
-        {"flagS.dat." + dead + "-0.tmp", true},
-        {"countB.dat." + dead + "-12.tmp", true},
-        {"flagM.dat." + self + "-3.tmp", true},  // no save is under way at the start
-        {"flagA.dat.99999999999999999999-0.tmp", true},  // no process has such an id
-        {"flagS.dat." + running + "-0.tmp", false},
+        {"flagS.dat.4242-0.tmp", true},
+        {"countB.dat.1-12.tmp", true},
+        {"flagM.dat.99999999999999999999-3.tmp", true},
         {"flagS.dat", false},
-        {"notes." + dead + "-0.tmp", false},
-        {"flagE.dat." + dead + "-0.tmp", false},
-        {"flagS.dat." + dead + "-0.tmp.bak", false},
-        {"flagS.dat." + dead + "-x.tmp", false},
+        {"notes.4242-0.tmp", false},
+        {"flagE.dat.4242-0.tmp", false},
+        {"flagS.dat.4242-0.tmp.bak", false},
+        {"flagS.dat.4242-x.tmp", false},
         {"flagS.dat.-0.tmp", false},
     };
     for (const auto& [name, _] : cases) Write("savedata/" + name, Ints({1}));
-    Write("flagS.dat." + dead + "-0.tmp", Ints({1}));  // outside the save folder
+    Write("flagS.dat.4242-0.tmp", Ints({1}));  // outside the save folder
 
     RemoveStaleSaveTemporaries();
 
     for (const auto& [name, removed] : cases) EXPECT_EQ(Exists("savedata/" + name), !removed) << name;
-    EXPECT_TRUE(Exists("flagS.dat." + dead + "-0.tmp"));
+    EXPECT_TRUE(Exists("flagS.dat.4242-0.tmp"));
 }
 
 TEST_F(SaveFiles, LoadingANewSlotCreatesItsFilesAndStartingItMarksItStarted) {
