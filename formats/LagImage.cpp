@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "formats/AsciiCase.h"
@@ -162,24 +163,36 @@ bool LagImage::DecodeLzss(std::span<const std::uint8_t> stream, std::span<std::u
     return LzssDecodeStream(stream, destination);
 }
 
-std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryName, std::int32_t* outWidth,
-                                std::int32_t* outHeight, std::span<std::uint8_t> outPixels, std::int32_t* outFormat) {
-    UniqueStream stream(OpenStream(file));
-    if (!stream) return 0;
+namespace {
+
+// Where an archive entry's data lies and what it unpacks to.
+struct EntryPlace {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t format = 0;
+    std::int32_t stored = 0;
+    std::size_t size = 0;  // unpacked
+};
+
+// Walks the archive to the first entry named entryName and leaves the stream at its data.
+// The place's size stays 0 when the entry cannot be had: its data missing from the file, or
+// too short to unpack to its size.
+EntryPlace FindEntry(FileStream* stream, std::string_view entryName) {
+    EntryPlace place;
     std::uint8_t head[kLagFileHeaderSize] = {};
-    if (ReadStream(stream.get(), sizeof head, head) != sizeof head) return 0;
+    if (ReadStream(stream, sizeof head, head) != sizeof head) return place;
     if (!EqualsIgnoringAsciiCase(std::string_view(reinterpret_cast<const char*>(head), 4), std::string_view("LAG\0", 4)))
-        return 0;
+        return place;
 
     for (;;) {
         std::uint8_t raw[kLagEntryHeaderSize] = {};  // a short last header reads as zeros
-        if (ReadStream(stream.get(), sizeof raw, raw) == 0) return 0;
+        if (ReadStream(stream, sizeof raw, raw) == 0) return place;
         ByteCursor header(raw);
-        std::int32_t width = 0, height = 0, format = 0, stored = 0;
+        std::int32_t stored = 0;
         header.Skip(kLagNameSize);
-        header.I32(width);
-        header.I32(height);
-        header.I32(format);
+        header.I32(place.width);
+        header.I32(place.height);
+        header.I32(place.format);
         header.I32(stored);
 
         const auto* nameBytes = reinterpret_cast<const char*>(raw);
@@ -189,61 +202,89 @@ std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryNam
                                                    entryName);
         if (!named) {
             // A negative size would walk backwards forever; a size past the end ends the walk.
-            if (stored < 0 || !SeekStream(stream.get(), stored, kSeekCurrent)) return 0;
+            if (stored < 0 || !SeekStream(stream, stored, kSeekCurrent)) return EntryPlace{};
             continue;
         }
 
-        if (outWidth) *outWidth = width;
-        if (outHeight) *outHeight = height;
-        if (outFormat) *outFormat = format;
-        const std::size_t size = UnpackedSize(width, height, format);
-        if (size == 0) return 0;
+        const std::size_t size = LagImage::UnpackedSize(place.width, place.height, place.format);
+        if (size == 0) return place;
         // The entry's data must be there, and a packed stream able to unpack to the size,
         // before anyone allocates for it.
-        const std::uint32_t left = StreamSize(stream.get()) - TellStream(stream.get());
-        if (IsPacked(format)) {
+        const std::uint32_t left = StreamSize(stream) - TellStream(stream);
+        if (LagImage::IsPacked(place.format)) {
             if (stored <= 0 || static_cast<std::uint32_t>(stored) > left ||
                 size > LzssMaxUnpackedSize(static_cast<std::uint64_t>(stored)))
-                return 0;
+                return place;
         } else if (size > left) {
-            return 0;
+            return place;
         }
-        if (outPixels.empty()) return size;
-        if (outPixels.size() < size) return 0;
+        place.stored = stored;
+        place.size = size;
+        return place;
+    }
+}
 
-        if (IsPacked(format)) {
-            std::vector<std::uint8_t> packed(static_cast<std::size_t>(stored));
-            if (ReadStream(stream.get(), static_cast<std::uint32_t>(stored), packed.data()) != packed.size()) return 0;
-            if (!DecodeLzss(packed, outPixels.first(size))) return 0;
-        } else if (ReadStream(stream.get(), static_cast<std::uint32_t>(size), outPixels.data()) != size) {
-            return 0;  // a raw entry needs all its bytes
-        }
-        return size;
+// Reads the data of the entry FindEntry found into out (its unpacked size), unpacking it.
+bool ReadEntryData(FileStream* stream, const EntryPlace& place, std::span<std::uint8_t> out) {
+    if (!LagImage::IsPacked(place.format))
+        return ReadStream(stream, static_cast<std::uint32_t>(place.size), out.data()) == place.size;
+    const auto stored = static_cast<std::size_t>(place.stored);
+    const std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[stored]);  // every byte is read over
+    if (ReadStream(stream, static_cast<std::uint32_t>(stored), packed.get()) != stored) return false;
+    return LagImage::DecodeLzss({packed.get(), stored}, out.first(place.size));
+}
+
+}  // namespace
+
+std::size_t LagImage::ReadEntry(std::string_view file, std::string_view entryName, std::int32_t* outWidth,
+                                std::int32_t* outHeight, std::span<std::uint8_t> outPixels, std::int32_t* outFormat) {
+    UniqueStream stream(OpenStream(file));
+    if (!stream) return 0;
+    const EntryPlace place = FindEntry(stream.get(), entryName);
+    if (outWidth) *outWidth = place.width;
+    if (outHeight) *outHeight = place.height;
+    if (outFormat) *outFormat = place.format;
+    if (place.size == 0) return 0;
+    if (outPixels.empty()) return place.size;
+    if (outPixels.size() < place.size) return 0;
+    try {
+        return ReadEntryData(stream.get(), place, outPixels) ? place.size : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+const char* LagImage::LoadBgra(std::string_view file, std::string_view entryName,
+                               const std::function<std::span<std::uint8_t>(std::int32_t, std::int32_t)>& destination) {
+    UniqueStream stream(OpenStream(file));
+    if (!stream) return kLagLoadError;
+    const EntryPlace place = FindEntry(stream.get(), entryName);
+    const std::size_t bgraSize = UnpackedSize(place.width, place.height, 1);
+    if (place.size == 0 || bgraSize == 0) return kLagLoadError;
+    try {
+        const std::span<std::uint8_t> target = destination(place.width, place.height);
+        if (target.size() < bgraSize) return kLagLoadError;
+        if (DepthOf(place.format) == Depth::k8)  // already blue, green, red, alpha bytes
+            return ReadEntryData(stream.get(), place, target) ? nullptr : kLagLoadError;
+        const std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[place.size]);  // every byte is read over
+        if (!ReadEntryData(stream.get(), place, {pixels.get(), place.size})) return kLagLoadError;
+        ConvertPixels(place.width, place.height, place.format, {pixels.get(), place.size}, 1, target);
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return kLagMemoryError;
     }
 }
 
 const char* LagImage::LoadAsDds(std::string_view file, std::string_view entryName) {
-    std::int32_t width = 0, height = 0, format = 0;
-    const std::size_t size = ReadEntry(file, entryName, &width, &height, {}, &format);
-    if (size == 0) return kLagLoadError;
-    const std::uint64_t ddsSize =
-        kDdsHeaderSize + static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
-    if (ddsSize > kLagMaxImageBytes) return kLagLoadError;
-
-    std::vector<std::uint8_t> pixels;
     std::vector<std::uint8_t> dds;
-    try {
-        pixels.resize(size);
-    } catch (const std::bad_alloc&) {
-        return kLagMemoryError;
-    }
-    if (ReadEntry(file, entryName, nullptr, nullptr, pixels, nullptr) != size) return kLagLoadError;
-    try {
-        dds.assign(static_cast<std::size_t>(ddsSize), 0);
-    } catch (const std::bad_alloc&) {
-        return kLagMemoryError;
-    }
-    ConvertPixels(width, height, format, pixels, 1, std::span<std::uint8_t>(dds).subspan(kDdsHeaderSize));
+    std::int32_t width = 0, height = 0;
+    const char* error = LoadBgra(file, entryName, [&](std::int32_t w, std::int32_t h) {
+        width = w;
+        height = h;
+        dds.assign(kDdsHeaderSize + UnpackedSize(w, h, 1), 0);
+        return std::span<std::uint8_t>(dds).subspan(kDdsHeaderSize);
+    });
+    if (error) return error;
 
     std::uint8_t* h = dds.data();
     StoreU32(h + 0, 0x20534444u);  // "DDS "

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,12 @@ public:
     static std::size_t ReadEntry(std::string_view file, std::string_view entryName, std::int32_t* outWidth,
                                  std::int32_t* outHeight, std::span<std::uint8_t> outPixels,
                                  std::int32_t* outFormat);
+
+    // Reads the entry once and writes its pixels in layout 1 to the buffer that
+    // destination(width, height) hands back, of width x height x 4 bytes; a shorter buffer
+    // refuses the image. Null on success, else the error text (kLagLoadError, kLagMemoryError).
+    static const char* LoadBgra(std::string_view file, std::string_view entryName,
+                                const std::function<std::span<std::uint8_t>(std::int32_t, std::int32_t)>& destination);
 
     // width x height x bytes per pixel of the layout; 0 for a format above 7, a size that is
     // not positive or an image larger than kLagMaxImageBytes.

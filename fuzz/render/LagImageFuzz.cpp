@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "formats/LagImage.h"
@@ -56,5 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     image.LoadAsDds(gPath, "no such entry");
+    // Straight into a caller's buffer, as textures load, and refused by a buffer too short.
+    std::vector<std::uint8_t> bgra;
+    LagImage::LoadBgra(gPath, name, [&](std::int32_t w, std::int32_t h) {
+        bgra.resize(LagImage::UnpackedSize(w, h, 1));
+        return std::span<std::uint8_t>(bgra);
+    });
+    LagImage::LoadBgra(gPath, name, [](std::int32_t, std::int32_t) { return std::span<std::uint8_t>(); });
     return 0;
 }

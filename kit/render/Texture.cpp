@@ -1,11 +1,17 @@
 #include "Texture.h"
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "kit/render/Picture.h"
 #include "formats/DataLog.h"
 #include "formats/LagImage.h"
 #include "formats/PackSlots.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -18,6 +24,21 @@ void LogLoadFailure(std::string_view reason) {
     line += " ]";
     WriteDataLog(line);
     WriteDataLog("Failed!");
+}
+
+// Asks the system to back a large new buffer with huge pages where it can: a sheet such as
+// the title's (8 MiB) is then faulted in a few pieces instead of thousands of small pages,
+// which is most of the program's start-up. Only advice; nothing changes where it is refused.
+void AdviseHugePages(const void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -75,24 +96,30 @@ CTexture* CTexture::CreateFromLAG(const char* file, const char* entry, int /*for
     const std::string key = resolved + "[" + entry + "]";
     if (CTexture* shared = FindShared(key)) return shared;
 
-    LagImage image;
-    if (const char* error = image.LoadAsDds(file, entry)) {
+    // The entry is unpacked straight into the texture's own pixels.
+    std::vector<std::uint32_t> argb;
+    std::int32_t width = 0, height = 0;
+    const char* error = LagImage::LoadBgra(file, entry, [&](std::int32_t w, std::int32_t h) {
+        if (w > kit::kMaxPictureSide || h > kit::kMaxPictureSide) return std::span<std::uint8_t>();
+        width = w;
+        height = h;
+        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        argb.reserve(pixels);
+        AdviseHugePages(argb.data(), pixels * 4);
+        argb.resize(pixels);
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(argb.data()), argb.size() * 4);
+    });
+    if (error) {
         LogLoadFailure(error);
         return nullptr;
     }
-    std::int32_t width = 0, height = 0, pitch = 0;
-    const std::uint8_t* bgra = nullptr;
-    image.GetSize(&width, &height);
-    image.GetBuffer(&bgra, &pitch);
-    if (width > kit::kMaxPictureSide || height > kit::kMaxPictureSide) {
-        LogLoadFailure(kLagLoadError);
-        return nullptr;
-    }
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const std::uint8_t* p = bgra + i * 4;
-        argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-                  static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    // Blue, green, red and alpha bytes read as one ARGB word on a little-endian machine.
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::uint32_t& pixel : argb) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(&pixel);
+            pixel = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
+                    static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        }
     }
     return Share(CreateFromPixels(width, height, std::move(argb)), key);
 }

@@ -3,6 +3,7 @@
 #include "kit/render/Picture.h"
 #include "kit/render/Texture.h"
 #include "tests/formats/DataTestSupport.h"
+#include "tests/support/FileOpens.h"
 #include "tools/image/LagWriter.h"
 #include "tools/image/TgaWriter.h"
 
@@ -55,6 +56,31 @@ TEST_F(TextureFiles, LagEntriesAreSharedByResolvedPathAndEntry) {
 
     EXPECT_EQ(CTexture::CreateFromLAG("nelet.lag", "missing", 0), nullptr);
     EXPECT_EQ(CTexture::CreateFromLAG("absent.lag", "nelet", 0), nullptr);
+}
+
+// Each entry's data is read once, straight into the texture, whatever its layout.
+TEST_F(TextureFiles, ALagEntryIsReadOnceForItsTexture) {
+    const kit::Picture picture = Gradient(6, 4);
+    std::string error;
+    const auto lag = BuildLag(std::vector<LagEntry>{LagEntryFromPicture("raw", picture, 1),
+                                                    LagEntryFromPicture("packed", picture, 5),
+                                                    LagEntryFromPicture("nibbles", picture, 4)},
+                              &error);
+    ASSERT_TRUE(lag.has_value()) << error;
+    WriteFile("data/sheet.lag", *lag);
+    RegisterPack(0, "data", "data.bin");
+    testsupport::FileOpens opens("data/sheet.lag");
+    ASSERT_TRUE(opens.Watching());
+    for (const char* entry : {"raw", "packed", "nibbles"}) {
+        SCOPED_TRACE(entry);
+        opens.Take();
+        CTexture* texture = CTexture::CreateFromLAG("sheet.lag", entry, 0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(opens.Take(), 2) << "the lookup that names the shared key opens it once, the read once";
+        if (std::string(entry) != "nibbles")
+            EXPECT_TRUE(std::equal(picture.argb.begin(), picture.argb.end(), texture->Pixels()));
+        CTexture::Release(texture);
+    }
 }
 
 TEST_F(TextureFiles, PictureFilesDecodeWithAlpha) {
