@@ -6,7 +6,13 @@ cd "$(dirname "$0")/.."
 build=${1:-build/bench-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target render_bench sound_bench stage_bench startup_bench sornel_data_set >/dev/null
-"$build/bench/render/render_bench" --benchmark_filter='FrameCopy|FullScreenBlendedQuad$|FullScreenFade|FiveHundredSprites'
-"$build/bench/stage/stage_bench"
-"$build/bench/sound/sound_bench"
-"$build/bench/game/startup_bench"
+# Each benchmark runs five times and its median is printed, so that one busy moment of a shared
+# machine moves no figure; ratios are taken between figures of this one run.
+medians=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+only_medians() { grep -E '^(Benchmark|-+$)|_median '; }
+uptime
+"$build/bench/render/render_bench" --benchmark_filter='FrameCopy|FullScreenBlendedQuad$|FullScreenFade|FiveHundredSprites' "${medians[@]}" | only_medians
+"$build/bench/stage/stage_bench" "${medians[@]}" | only_medians
+"$build/bench/sound/sound_bench" "${medians[@]}" | only_medians
+"$build/bench/game/startup_bench" "${medians[@]}" | only_medians
+uptime

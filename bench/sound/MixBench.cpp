@@ -1,11 +1,12 @@
 // Mixing 35 looping Ogg streams at once (the in-stage scene's 35 sound slots). The counter
-// share_of_real_time is the time spent per second of sound: 0.05 means the mix takes 5 % of
-// one core. Mix35Streams measures the loops going round, each pass after the first replayed
+// percent_of_one_core is the time spent per second of sound, in percent: 5 means the mix
+// takes 5 % of one core. Mix35Streams measures the loops going round, each pass after the first replayed
 // from what the first kept; Mix35StreamsFirstPass measures that first pass, every stream
 // decoded.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -52,9 +53,17 @@ std::vector<std::vector<uint8_t>> Sounds(int sourceRate) {
 }
 
 // `seconds` of output, in the device's buffer size.
-void MixSeconds(kit::sound::Mixer& mixer, std::vector<int16_t>& out, int seconds) {
+// Mixes the given seconds of sound and returns the seconds it took.
+double MixSeconds(kit::sound::Mixer& mixer, std::vector<int16_t>& out, int seconds) {
+    const auto start = std::chrono::steady_clock::now();
     for (int done = 0; done < kMixRate * seconds; done += kDeviceChunk) mixer.Mix(out.data(), kDeviceChunk);
     benchmark::DoNotOptimize(out.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The time spent mixing per second of sound, in percent.
+benchmark::Counter PercentOfOneCore(double spent, double soundSeconds) {
+    return benchmark::Counter(soundSeconds > 0.0 ? 100.0 * spent / soundSeconds : 0.0);
 }
 
 void Mix35Streams(benchmark::State& state) {
@@ -62,25 +71,25 @@ void Mix35Streams(benchmark::State& state) {
     const std::unique_ptr<kit::sound::Mixer> mixer = LoopingMixer(sounds);
     std::vector<int16_t> out(size_t(kDeviceChunk) * 2);
     MixSeconds(*mixer, out, kPassSeconds + 1);  // every stream round its loop once
-    for (auto _ : state) MixSeconds(*mixer, out, 1);
-    state.counters["share_of_real_time"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double spent = 0.0;
+    for (auto _ : state) spent += MixSeconds(*mixer, out, 1);
+    state.counters["percent_of_one_core"] = PercentOfOneCore(spent, double(state.iterations()));
 }
 
 void Mix35StreamsFirstPass(benchmark::State& state) {
     const std::vector<std::vector<uint8_t>> sounds = Sounds(int(state.range(0)));
     std::vector<int16_t> out(size_t(kDeviceChunk) * 2);
+    double spent = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<kit::sound::Mixer> mixer = LoopingMixer(sounds);
         state.ResumeTiming();
-        MixSeconds(*mixer, out, kPassSeconds);
+        spent += MixSeconds(*mixer, out, kPassSeconds);
         state.PauseTiming();
         mixer.reset();
         state.ResumeTiming();
     }
-    state.counters["share_of_real_time"] = benchmark::Counter(
-        double(state.iterations()) * kPassSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["percent_of_one_core"] = PercentOfOneCore(spent, double(state.iterations()) * kPassSeconds);
 }
 
 BENCHMARK(Mix35Streams)->Arg(44100)->Arg(22050)->Arg(48000)->Unit(benchmark::kMillisecond);

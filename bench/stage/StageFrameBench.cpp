@@ -1,10 +1,11 @@
 // One play frame of the in-stage scene (update and drawing of every body, the panel and the
-// doll, rendered by the software renderer) on a busy map: per frame, and as a share of a
-// 60 fps frame (the goal is at most 1 ms, a share of 0.06). Measured on a made-up map full of
+// doll, rendered by the software renderer) on a busy map: per frame, and in percent of a
+// 60 fps frame (the goal is at most 1 ms, 6 %). Measured on a made-up map full of
 // bodies and on the busiest map of the sample data set that the build writes.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,12 @@ std::string WriteBusyMap() {
     return "data/mainmap/busy.bin";
 }
 
+// The mean time of `frames` frames that took `spent` in all, in percent of a 60 fps frame.
+benchmark::Counter PercentOf60FpsFrame(std::chrono::steady_clock::duration spent, benchmark::IterationCount frames) {
+    const double seconds = std::chrono::duration<double>(spent).count();
+    return benchmark::Counter(frames > 0 ? 100.0 * seconds * 60.0 / static_cast<double>(frames) : 0.0);
+}
+
 // Plays the map that writeMap makes, in a scratch folder of its own, one frame an iteration;
 // the cursor wanders so that the doll's trail is drawn in full. The quads of the last frame.
 template <class WriteMap>
@@ -65,14 +72,14 @@ std::size_t PlayWithWanderingCursor(benchmark::State& state, const char* folder,
         scenetest::SceneStepper stage(writeMap());
         stage.MoveTo(320, 200).SkipIntro();
         int frame = 0;
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             stage.MoveTo(200 + (frame % 200), 150 + (frame % 90));
             stage.Step();
             ++frame;
         }
-        state.counters["share_of_60fps_frame"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["percent_of_60fps_frame"] =
+            PercentOf60FpsFrame(std::chrono::steady_clock::now() - start, state.iterations());
         quads = stage.Draws().size();
     }
     std::filesystem::current_path(previous);
@@ -175,6 +182,7 @@ void BM_PlayFrameSampleMap(benchmark::State& state) {
     {
         std::unique_ptr<scenetest::SceneStepper> stage;
         int frame = 0;
+        std::chrono::steady_clock::duration played{};
         for (auto _ : state) {
             if (!stage || stage->Ended()) {
                 state.PauseTiming();
@@ -183,13 +191,13 @@ void BM_PlayFrameSampleMap(benchmark::State& state) {
                 stage->MoveTo(320, 200).SkipIntro();
                 state.ResumeTiming();
             }
+            const auto start = std::chrono::steady_clock::now();
             stage->MoveTo(200 + (frame % 200), 150 + (frame % 90));
             stage->Step();
+            played += std::chrono::steady_clock::now() - start;
             ++frame;
         }
-        state.counters["share_of_60fps_frame"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["percent_of_60fps_frame"] = PercentOf60FpsFrame(played, state.iterations());
         if (stage && !stage->Ended()) state.counters["quads"] = static_cast<double>(stage->Draws().size());
     }
     std::filesystem::current_path(previous);

@@ -77,8 +77,9 @@ TEST_F(TextureFiles, ALagEntryIsReadOnceForItsTexture) {
         CTexture* texture = CTexture::CreateFromLAG("sheet.lag", entry, 0);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(opens.Take(), 2) << "the lookup that names the shared key opens it once, the read once";
-        if (std::string(entry) != "nibbles")
+        if (std::string(entry) != "nibbles") {
             EXPECT_TRUE(std::equal(picture.argb.begin(), picture.argb.end(), texture->Pixels()));
+        }
         CTexture::Release(texture);
     }
 }
