@@ -190,10 +190,17 @@ int ShadeFlat(const __m128i colour16, const std::uint32_t* texels, std::uint32_t
                 result = _mm_adds_epu8(_mm_packus_epi16(Mul255x8(lo, alphaLo), Mul255x8(hi, alphaHi)), d);
             }
         }
-        result = _mm_or_si128(result, opaque);
-        if constexpr (kAlphaTest) {
+        if constexpr (kAlphaTest && kBlending == 1) {
+            // Mixing by alpha 0 gives back every byte of the frame's pixel, its alpha too, so
+            // only the opaque alpha is withheld from those pixels.
             const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(px, 24), zero);
-            result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+            result = _mm_or_si128(result, _mm_andnot_si128(skip, opaque));
+        } else {
+            result = _mm_or_si128(result, opaque);
+            if constexpr (kAlphaTest) {
+                const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(px, 24), zero);
+                result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
+            }
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
     }
