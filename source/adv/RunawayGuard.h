@@ -2,11 +2,11 @@
 // Stops a script that never gives the frame back or piles up memory: every context of a host
 // calls Check at each statement, and a run that has gone on longer than its limit of real time
 // without suspending, or that finds the script engines holding more than their memory budget,
-// is aborted. Only a runaway ever meets either limit, so neither decides anything for a script
-// that behaves.
+// is aborted; so is a run that makes native code allocate more than the bound of RunHeap. Only
+// a runaway ever meets any of these limits, so none decides anything for a script that behaves.
 
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 
 namespace AngelScript {
 class asIScriptContext;
@@ -16,12 +16,27 @@ namespace adv {
 
 class RunawayGuard {
 public:
-    enum class Trip { None, Time, Memory };
+    enum class Trip { None, Time, Memory, Allocation };
 
-    // A run starts now and may last `seconds`.
-    void Arm(double seconds);
+    // One run of a script (an execution, or a build running the global initialisers): it
+    // starts now, may last `seconds`, and this thread's heap allocations are charged to it
+    // until it ends.
+    class Run {
+    public:
+        Run(RunawayGuard& guard, double seconds);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        RunawayGuard* outer_;
+    };
+
     // The line callback: aborts the context once the run has passed a limit.
     void Check(AngelScript::asIScriptContext* context);
+    // Charges an allocation to the run; false, tripping the guard, when it would take the run
+    // past RunHeap::Bound.
+    bool ChargeAllocation(std::size_t bytes);
     // Whether, and why, the guard aborted the latest run.
     bool Tripped() const { return trip_ != Trip::None; }
     Trip LatestTrip() const { return trip_; }
@@ -30,12 +45,12 @@ public:
     double LimitSeconds() const { return limit_.count(); }
 
 private:
+    void Arm(double seconds);
     void Stop(AngelScript::asIScriptContext* context, Trip trip);
 
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point start_{};
+    std::chrono::nanoseconds start_{};
     std::chrono::duration<double> limit_{0.0};
-    std::uint32_t statements_ = 0;
+    std::size_t allocated_ = 0;
     Trip trip_ = Trip::None;
     bool everTripped_ = false;
 };

@@ -160,8 +160,11 @@ int CScriptLoader::PreprocessIncludes(std::string& text) {
 int CScriptLoader::Build() {
     if (!engine_) return asERROR;
     // The build runs the global initialisers.
-    guard_.Arm(RunawayLimitSeconds);
-    const int result = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
+    int result;
+    {
+        const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
+        result = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
+    }
     if (guard_.Tripped()) TraceEnding("build", nullptr, asEXECUTION_ABORTED);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
+#include "source/adv/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptMemory.h"
 #include "source/task/InputGlobals.h"
@@ -33,21 +34,27 @@ std::int64_t ReadClock() { return std::llround(Kit::GetTime() * kTicksPerSecond)
 }  // namespace
 
 void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int result) const {
-    if (result == asEXECUTION_EXCEPTION && context) {
-        kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");
-    } else if (result == asEXECUTION_ABORTED && guard_.LatestTrip() == RunawayGuard::Trip::Time) {
+    // A refused allocation ends the run with the script exception it raised.
+    const bool guarded = result == asEXECUTION_ABORTED || result == asEXECUTION_EXCEPTION;
+    const RunawayGuard::Trip trip = guarded ? guard_.LatestTrip() : RunawayGuard::Trip::None;
+    if (trip == RunawayGuard::Trip::Time) {
         kit::Trace(std::string(who) + ": ran " + std::to_string(guard_.LimitSeconds()) +
                    " s without suspending; aborted\n");
-    } else if (result == asEXECUTION_ABORTED && guard_.LatestTrip() == RunawayGuard::Trip::Memory) {
+    } else if (trip == RunawayGuard::Trip::Memory) {
         kit::Trace(std::string(who) + ": scripts held more than " + std::to_string(ScriptMemory::Budget >> 20) +
                    " MiB; aborted\n");
+    } else if (trip == RunawayGuard::Trip::Allocation) {
+        kit::Trace(std::string(who) + ": one run allocated more than " + std::to_string(RunHeap::Bound >> 20) +
+                   " MiB; aborted\n");
+    } else if (result == asEXECUTION_EXCEPTION && context) {
+        kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");
     } else if (result < 0) {
         kit::Trace(std::string(who) + ": could not run (" + std::to_string(result) + ")\n");
     }
 }
 
 int CScriptLoader::Execute(asIScriptContext* context) {
-    guard_.Arm(RunawayLimitSeconds);
+    const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
     return context->Execute();
 }
 
@@ -143,7 +150,7 @@ void CScriptLoader::RunAsyncPass() {
         int result;
         if (!record.context) {
             record.context = NewContext();
-            guard_.Arm(RunawayLimitSeconds);
+            const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
             result = ExecuteString(engine_, record.code.c_str(), module, record.context);
         } else {
             result = Execute(record.context);

@@ -7,6 +7,7 @@
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
 #include "kit/render/Picture.h"
+#include "source/adv/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptStrings.h"
@@ -67,6 +68,7 @@ void AdvTest::SetUp() {
     ResetScriptGlobals();
     runawayLimit_ = adv::CScriptLoader::RunawayLimitSeconds;
     memoryBudget_ = adv::ScriptMemory::Budget;
+    runBound_ = adv::RunHeap::Bound;
 }
 
 void AdvTest::TearDown() {
@@ -76,6 +78,7 @@ void AdvTest::TearDown() {
     kit::SetTraceEnabled(false);
     adv::CScriptLoader::RunawayLimitSeconds = runawayLimit_;
     adv::ScriptMemory::Budget = memoryBudget_;
+    adv::RunHeap::Bound = runBound_;
     Kit::End();
     folder_.Leave();
     ResetScriptGlobals();

@@ -61,6 +61,7 @@ protected:
     std::filesystem::path root_;
     double runawayLimit_ = 0.0;
     std::size_t memoryBudget_ = 0;
+    std::size_t runBound_ = 0;
     std::string traces_;
 };
 

@@ -4,8 +4,12 @@
 
 #include "AdvTestSupport.h"
 
+#include "source/adv/RunHeap.h"
 #include "source/adv/ScriptMemory.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -119,6 +123,100 @@ TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
         EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
         EXPECT_EQ(Notes(), Strings{"next"}) << c.name;
     }
+}
+
+// Should native allocations go unbounded again, a growing string must fail the test rather than
+// take the machine's memory: the address space (or, under the address sanitizer, which needs a
+// vast one, the largest single allocation) is capped while it runs.
+#if defined(__SANITIZE_ADDRESS__)
+#define SORNEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORNEL_ASAN 1
+#endif
+#endif
+
+#ifdef SORNEL_ASAN
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1024"; }  // NOLINT
+#endif
+
+class AddressSpaceCap {
+public:
+    AddressSpaceCap() {
+#ifndef SORNEL_ASAN
+        if (::getrlimit(RLIMIT_AS, &old_) != 0) return;
+        rlimit capped = old_;
+        capped.rlim_cur = std::min<rlim_t>(old_.rlim_cur, rlim_t{4} << 30);
+        set_ = ::setrlimit(RLIMIT_AS, &capped) == 0;
+#endif
+    }
+    ~AddressSpaceCap() {
+        if (set_) ::setrlimit(RLIMIT_AS, &old_);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit old_{};
+    bool set_ = false;
+};
+
+TEST_F(AdvTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndTheNextSceneRuns) {
+    // A string keeps its characters outside the script engines' memory; only the bound on what
+    // one run allocates may stop these, not the clock or the engines' budget.
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::RunHeap::Bound = std::size_t{1} << 20;
+    const AddressSpaceCap cap;
+    const struct {
+        const char* name;
+        const char* script;
+        int frames;  // until the scene is over
+        Strings notes;
+        const char* trace;
+    } cases[] = {
+        // One statement doubles the string: memory runs out long before the clock could stop it.
+        {"main doubles a string", "void main() { string s = 'ab'; while (true) s += s; }", 1, {"exit"},
+         "main: one run allocated more than 1 MiB; aborted"},
+        {"an asynchronous execution doubles a string",
+         "void main() { RegisterAsyncExecute('string s = \"ab\"; while (true) s += s;'); suspend(); "
+         "note('main goes on'); }",
+         2, {"main goes on", "exit"}, "async execution: one run allocated more than 1 MiB; aborted"},
+        {"main grows a global string by small appends", "string g;\nvoid main() { while (true) g += 'x'; }", 1,
+         {"exit"}, "main: one run allocated more than 1 MiB; aborted"},
+        // The refusal reaches the script as an exception; catching it does not let the run go on.
+        {"main catches the refusal", "void main() { string s = 'ab'; while (true) { try { s += s; } catch {} } }",
+         1, {"exit"}, "main: one run allocated more than 1 MiB; aborted"},
+    };
+    for (const auto& c : cases) {
+        Notes().clear();
+        StartKit();
+        WriteScript("test.as", std::string(c.script) + kExitNote);
+        auto host = MakeHost();
+        ASSERT_EQ(host->LoadScript("test.as"), 0);
+        ASSERT_GE(host->Build(), 0) << c.name << Traces();
+        EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
+        host.reset();
+        EXPECT_EQ(Notes(), c.notes) << c.name;
+        EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
+        auto next = LoadHost("void main() { note('next'); string s = 'ab'; for (int i = 0; i < 10; ++i) s += s; }\n");
+        EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
+        EXPECT_EQ(Notes().back(), "next") << c.name;
+    }
+}
+
+TEST_F(AdvTest, AGlobalInitialiserThatGrowsAStringWithoutBoundFailsTheBuild) {
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::RunHeap::Bound = std::size_t{1} << 20;
+    const AddressSpaceCap cap;
+    StartKit();
+    WriteScript("test.as", "string Grow() { string s = 'ab'; while (true) s += s; return s; }\n"
+                           "string grown = Grow();\nvoid main() { note('main'); }\n");
+    auto host = MakeHost();
+    ASSERT_EQ(host->LoadScript("test.as"), 0);
+    EXPECT_LT(host->Build(), 0);
+    EXPECT_NE(Traces().find("build: one run allocated more than 1 MiB; aborted"), std::string::npos) << Traces();
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+    EXPECT_EQ(Notes(), Strings{"main"});
 }
 
 TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) {
