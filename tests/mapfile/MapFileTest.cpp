@@ -24,6 +24,17 @@ void PutInt32At(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32
     for (int i = 0; i < 4; ++i) bytes.at(offset + std::size_t(i)) = std::uint8_t(std::uint32_t(value) >> (8 * i));
 }
 
+// A reader of `bytes` followed by a hole of zeros, however far the reads go, adding every byte
+// asked for to `read`.
+ReadAt HoleFilledReader(const std::vector<std::uint8_t>& bytes, std::uint64_t& read) {
+    return [&bytes, &read](std::uint64_t offset, std::span<std::uint8_t> out) -> std::size_t {
+        read += out.size();
+        std::fill(out.begin(), out.end(), 0);
+        MemoryReader(bytes)(offset, out);
+        return out.size();
+    };
+}
+
 MapFile EmptyMap(std::int32_t width, std::int32_t height) {
     MapFile map;
     map.width = width;
@@ -218,13 +229,7 @@ TEST(MapFile, TheTrailerIsReadInThePiecesItsLayoutNeeds) {
     const std::uint64_t claimed = std::uint64_t{64} << 30;  // a file of 64 GiB
     PutInt32At(bytes, 2372, 0x7FFFFFFF);                      // and a text of 2 GiB
     std::uint64_t read = 0;
-    const ReadAt counting = [&](std::uint64_t offset, std::span<std::uint8_t> out) -> std::size_t {
-        read += out.size();
-        // Past the bytes the file is a hole of zeros.
-        std::fill(out.begin(), out.end(), 0);
-        MemoryReader(bytes)(offset, out);
-        return out.size();
-    };
+    const ReadAt counting = HoleFilledReader(bytes, read);
     const auto trailer = ReadTrailer(claimed, counting, 255);
     ASSERT_TRUE(trailer);
     EXPECT_EQ(trailer->starCount, 3);
@@ -247,12 +252,7 @@ TEST(MapFile, AMapIsReadInThePiecesItsLayoutNeeds) {
     auto bytes = *EncodeMap(SampleMap());
     PutInt32At(bytes, 2372, 0x7FFFFFFF);  // a text of 2 GiB
     std::uint64_t read = 0;
-    const ReadAt counting = [&](std::uint64_t offset, std::span<std::uint8_t> out) -> std::size_t {
-        read += out.size();
-        std::fill(out.begin(), out.end(), 0);
-        MemoryReader(bytes)(offset, out);
-        return out.size();
-    };
+    const ReadAt counting = HoleFilledReader(bytes, read);
     const std::uint64_t claimed = std::uint64_t{64} << 30;
     const auto map = ReadMap(claimed, counting, 192, 255);
     ASSERT_TRUE(map);
