@@ -17,6 +17,39 @@ constexpr char kDecodeFailure[] =
     "\x82\xC9\x8E\xB8\x94\x73\n"
     "} ";
 
+// A reference is copied eight bytes at a time and may write up to seven bytes past its length,
+// which the output that follows overwrites; the caller keeps that much room before the end.
+constexpr std::size_t kWordSlack = 7;
+
+// The eight bytes that a reference 1, 2 or 4 bytes back repeats: its pattern, which recurs
+// every eight bytes.
+std::uint64_t RepeatedWord(const std::uint8_t* src, std::size_t back) {
+    if (back == 1) return src[0] * std::uint64_t{0x0101010101010101};
+    if (back == 2) {
+        std::uint16_t half = 0;
+        std::memcpy(&half, src, 2);
+        return half * std::uint64_t{0x0001000100010001};
+    }
+    std::uint32_t quarter = 0;
+    std::memcpy(&quarter, src, 4);
+    return quarter * std::uint64_t{0x0000000100000001};
+}
+
+// Copies `length` bytes from `back` bytes behind `dst` as a forward byte copy would, so a
+// reference shorter than its length repeats its bytes. Flat pictures are mostly references
+// to the pixel before (4 bytes back) or further, which this copies in whole words.
+void CopyReference(std::uint8_t* dst, std::size_t back, std::size_t length) {
+    const std::uint8_t* src = dst - back;
+    if (back >= 8) {
+        for (std::size_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+    } else if (back == 1 || back == 2 || back == 4) {
+        const std::uint64_t word = RepeatedWord(src, back);
+        for (std::size_t k = 0; k < length; k += 8) std::memcpy(dst + k, &word, 8);
+    } else {
+        for (std::size_t k = 0; k < length; ++k) dst[k] = src[k];
+    }
+}
+
 }  // namespace
 
 bool IsLzssContainer(std::span<const std::uint8_t> bytes) {
@@ -74,6 +107,8 @@ bool LzssDecodeStream(std::span<const std::uint8_t> stream, std::span<std::uint8
             const std::size_t zeros = std::min(length, back - produced);
             std::memset(dst, 0, zeros);
             for (std::size_t k = zeros; k < length; ++k) dst[k] = out[produced + k - back];
+        } else if (total - produced >= kLzssMaxMatch + kWordSlack) {
+            CopyReference(dst, back, length);
         } else if (back >= length) {
             std::memcpy(dst, dst - back, length);
         } else {

@@ -82,6 +82,38 @@ TEST(LzssDecode, AgreesWithTheRingOnRandomStreams) {
     }
 }
 
+// Streams of references close behind the output (1 to 20 bytes back, every length) among
+// literals, decoded whole and cut short at every size near their end, as pictures of flat
+// colour are: the copy of each reference must repeat its bytes exactly as the ring does.
+TEST(LzssDecode, AgreesWithTheRingOnReferencesCloseBehind) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::uint8_t> stream;
+        std::size_t produced = 0;
+        for (int group = 0; group < 40; ++group) {
+            const std::size_t flagAt = stream.size();
+            stream.push_back(0);
+            for (int item = 0; item < 8; ++item) {
+                const std::size_t back = 1 + random() % 20;
+                if (back > produced || random() % 4 == 0) {
+                    stream[flagAt] = static_cast<std::uint8_t>(stream[flagAt] | 1u << item);
+                    stream.push_back(static_cast<std::uint8_t>(random()));
+                    ++produced;
+                    continue;
+                }
+                const std::size_t length = kLzssMinMatch + random() % 16;
+                const std::size_t position = (kLzssRingStart + produced - back) % kLzssRingSize;
+                stream.push_back(static_cast<std::uint8_t>(position));
+                stream.push_back(static_cast<std::uint8_t>((position >> 4 & 0xF0) | (length - kLzssMinMatch)));
+                produced += length;
+            }
+        }
+        for (std::size_t cut = 0; cut <= 30 && cut <= produced; ++cut)
+            EXPECT_EQ(Decode(stream, produced - cut), RingDecode(stream, produced - cut))
+                << "round " << round << ", " << cut << " bytes short";
+    }
+}
+
 TEST(LzssContainer, HeaderAndMagic) {
     EXPECT_EQ(LzssUnpackedSize(Container(0x12345678, {})), 0x12345678);
     EXPECT_EQ(LzssUnpackedSize(Container(0xFFFFFFFF, {})), 0xFFFFFFFFll);
