@@ -49,10 +49,8 @@ TEST_F(AdvTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
         Notes().clear();
         StartKit();
         const bool ownExit = std::string(c.script).find("void exit()") != std::string::npos;
-        WriteScript("test.as", std::string(c.script) + (ownExit ? "" : kExitNote));
-        auto host = MakeHost();
-        ASSERT_EQ(host->LoadScript("test.as"), 0);
-        ASSERT_GE(host->Build(), 0) << c.name << Traces();
+        SCOPED_TRACE(c.name);
+        auto host = LoadHost(std::string(c.script) + (ownExit ? "" : kExitNote));
         EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
         host.reset();
         EXPECT_EQ(Notes(), c.notes) << c.name;
@@ -110,10 +108,8 @@ TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
     for (const auto& c : cases) {
         Notes().clear();
         StartKit();
-        WriteScript("test.as", c.script);
-        auto host = MakeHost();
-        ASSERT_EQ(host->LoadScript("test.as"), 0);
-        ASSERT_GE(host->Build(), 0) << c.name << Traces();
+        SCOPED_TRACE(c.name);
+        auto host = LoadHost(c.script);
         EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
         host.reset();
         EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
@@ -190,10 +186,8 @@ TEST_F(AdvTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndThe
     for (const auto& c : cases) {
         Notes().clear();
         StartKit();
-        WriteScript("test.as", std::string(c.script) + kExitNote);
-        auto host = MakeHost();
-        ASSERT_EQ(host->LoadScript("test.as"), 0);
-        ASSERT_GE(host->Build(), 0) << c.name << Traces();
+        SCOPED_TRACE(c.name);
+        auto host = LoadHost(std::string(c.script) + kExitNote);
         EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
         host.reset();
         EXPECT_EQ(Notes(), c.notes) << c.name;
