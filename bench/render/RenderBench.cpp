@@ -13,7 +13,7 @@
 namespace {
 
 CTexture* NoiseTexture(int w, int h) {
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h));
+    kit::PixelVector px(static_cast<std::size_t>(w * h));
     std::uint32_t state = 12345;
     for (auto& p : px) {
         state = state * 1664525u + 1013904223u;

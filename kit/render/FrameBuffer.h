@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "kit/render/PixelMemory.h"
+
 namespace kit {
 
 struct FrameBuffer {
@@ -15,8 +17,8 @@ struct FrameBuffer {
     // Larger depth is farther; a clear puts every pixel at the far end.
     static constexpr float kFarDepth = std::numeric_limits<float>::infinity();
 
-    std::vector<std::uint32_t> color = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
-    std::vector<float> depth = std::vector<float>(kWidth * kHeight, kFarDepth);
+    PixelVector color = PixelVector(kWidth * kHeight, 0xFF000000u);
+    std::vector<float, PixelAllocator<float>> depth = std::vector<float, PixelAllocator<float>>(kWidth * kHeight, kFarDepth);
 
     // Clearing the colour also clears the depth, so one scene's sprites never hide the next's.
     void Clear(std::uint32_t argb);

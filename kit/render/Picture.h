@@ -7,12 +7,14 @@
 #include <span>
 #include <vector>
 
+#include "kit/render/PixelMemory.h"
+
 namespace kit {
 
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> argb;  // rows top to bottom, alpha in the top byte
+    PixelVector argb;  // rows top to bottom, alpha in the top byte
 };
 
 // Largest side of a picture or texture.

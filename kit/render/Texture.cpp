@@ -9,10 +9,6 @@
 #include "formats/LagImage.h"
 #include "formats/PackSlots.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 // "ファイルの読み込みに失敗しました [ reason ]" and "Failed!" in the kit's log.
@@ -26,21 +22,6 @@ void LogLoadFailure(std::string_view reason) {
     WriteDataLog("Failed!");
 }
 
-// Asks the system to back a large new buffer with huge pages where it can: a sheet such as
-// the title's (8 MiB) is then faulted in a few pieces instead of thousands of small pages,
-// which is most of the program's start-up. Only advice; nothing changes where it is refused.
-void AdviseHugePages(const void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 }  // namespace
 
 std::map<std::string, CTexture*>& CTexture::Shared() {
@@ -49,7 +30,7 @@ std::map<std::string, CTexture*>& CTexture::Shared() {
     return *shared;
 }
 
-CTexture::CTexture(int width, int height, std::vector<std::uint32_t> argb)
+CTexture::CTexture(int width, int height, kit::PixelVector argb)
     : width_(width), height_(height), pixels_(std::move(argb)) {}
 
 CTexture* CTexture::FindShared(const std::string& key) {
@@ -68,7 +49,7 @@ CTexture* CTexture::Share(CTexture* texture, const std::string& key) {
     return texture;
 }
 
-CTexture* CTexture::CreateFromPixels(int width, int height, std::vector<std::uint32_t> argb) {
+CTexture* CTexture::CreateFromPixels(int width, int height, kit::PixelVector argb) {
     if (width <= 0 || height <= 0 || width > kit::kMaxPictureSide || height > kit::kMaxPictureSide) return nullptr;
     if (argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return nullptr;
     return new CTexture(width, height, std::move(argb));
@@ -77,7 +58,7 @@ CTexture* CTexture::CreateFromPixels(int width, int height, std::vector<std::uin
 CTexture* CTexture::Create(int width, int height, int /*format*/) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     return CreateFromPixels(width, height,
-                            std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u));
+                            kit::PixelVector(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u));
 }
 
 CTexture* CTexture::CreateFromMemory(std::span<const std::uint8_t> bytes, int /*format*/) {
@@ -97,16 +78,14 @@ CTexture* CTexture::CreateFromLAG(const char* file, const char* entry, int /*for
     if (CTexture* shared = FindShared(key)) return shared;
 
     // The entry is unpacked straight into the texture's own pixels.
-    std::vector<std::uint32_t> argb;
+    kit::PixelVector argb;
     std::int32_t width = 0, height = 0;
     const char* error = LagImage::LoadBgra(file, entry, [&](std::int32_t w, std::int32_t h) {
         if (w > kit::kMaxPictureSide || h > kit::kMaxPictureSide) return std::span<std::uint8_t>();
         width = w;
         height = h;
         const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        argb.reserve(pixels);
-        AdviseHugePages(argb.data(), pixels * 4);
-        argb.resize(pixels);
+        argb.resize(pixels);  // left unfilled: the loader writes every pixel or fails
         return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(argb.data()), argb.size() * 4);
     });
     if (error) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/render/PixelMemory.h"
+
 class CTexture {
 public:
     // Largest side of a texture, as the device reports it; run-time glyph sheets stay within it.
@@ -27,7 +29,7 @@ public:
     // A transparent texture of the given size (glyph sheets draw into it); unshared.
     static CTexture* Create(int width, int height, int format);
     // A texture holding the given ARGB pixels, rows top to bottom; unshared.
-    static CTexture* CreateFromPixels(int width, int height, std::vector<std::uint32_t> argb);
+    static CTexture* CreateFromPixels(int width, int height, kit::PixelVector argb);
 
     static void AddRef(CTexture* texture);
     static void Release(CTexture* texture);
@@ -44,7 +46,7 @@ public:
     CTexture& operator=(const CTexture&) = delete;
 
 private:
-    CTexture(int width, int height, std::vector<std::uint32_t> argb);
+    CTexture(int width, int height, kit::PixelVector argb);
     ~CTexture() = default;
 
     static CTexture* FindShared(const std::string& key);
@@ -53,7 +55,7 @@ private:
 
     int width_;
     int height_;
-    std::vector<std::uint32_t> pixels_;
+    kit::PixelVector pixels_;
     int refs_ = 1;
     std::string key_;  // empty for an unshared texture
 };

@@ -126,7 +126,7 @@ std::unique_ptr<adv::CScriptLoader> AdvTest::LoadHost(std::string_view text) {
 }
 
 void AdvTest::WriteSheet(const std::string& file, const std::string& entry, int w, int h, std::uint32_t argb) {
-    kit::Picture picture{w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h), argb)};
+    kit::Picture picture{w, h, kit::PixelVector(std::size_t(w) * std::size_t(h), argb)};
     const std::uint32_t edge = (argb & 0xFF000000u) | ((argb >> 1) & 0x007F7F7Fu);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -10,7 +10,7 @@
 namespace kit::test {
 
 inline CTexture* MakeTexture(int w, int h, const std::function<std::uint32_t(int, int)>& texel) {
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(w * h));
+    kit::PixelVector px(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = texel(x, y);
     return CTexture::CreateFromPixels(w, h, std::move(px));

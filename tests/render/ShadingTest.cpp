@@ -73,7 +73,7 @@ TEST(Shading, VectorRunsMatchThePerPixelArithmetic) {
                                  std::to_string(blending) + ", tests " + std::to_string(tests) + ", colour " +
                                  std::to_string(colour));
                     // Texels: the alphas of a row run 0 to 255 from column 0, colours at random.
-                    std::vector<std::uint32_t> texels(std::size_t(shape.texWidth) * std::size_t(shape.texHeight));
+                    kit::PixelVector texels(std::size_t(shape.texWidth) * std::size_t(shape.texHeight));
                     for (int y = 0; y < shape.texHeight; ++y)
                         for (int x = 0; x < shape.texWidth; ++x)
                             texels[std::size_t(y) * std::size_t(shape.texWidth) + std::size_t(x)] =
@@ -87,8 +87,8 @@ TEST(Shading, VectorRunsMatchThePerPixelArithmetic) {
                             frame.depth[at] = float(random() % 3);
                         }
                     }
-                    std::vector<std::uint32_t> colour0 = frame.color;
-                    std::vector<float> depth0 = frame.depth;
+                    kit::PixelVector colour0 = frame.color;
+                    auto depth0 = frame.depth;
                     const float z = 1.0f;
                     const kit::Quad quad{tex,
                                          {float(shape.left), float(shape.top), float(shape.width), float(shape.height)},

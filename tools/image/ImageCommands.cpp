@@ -55,7 +55,7 @@ int LagPng(std::span<const std::string> args) {
     const std::uint8_t* bgra = nullptr;
     image.GetSize(&width, &height);
     image.GetBuffer(&bgra, &pitch);
-    kit::Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+    kit::Picture picture{width, height, kit::PixelVector(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
     for (std::size_t i = 0; i < picture.argb.size(); ++i) {
         const std::uint8_t* p = bgra + i * 4;
         picture.argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |

@@ -15,7 +15,7 @@ private:
     bool CreateSheet(int index, int width, int height) override {
         sheets.resize(static_cast<std::size_t>(index) + 1);
         sheets.back() = kit::Picture{width, height,
-                                     std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u)};
+                                     kit::PixelVector(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u)};
         return true;
     }
     void DrawGlyph(int sheet, int x, int y, std::span<const std::uint8_t> coverage, int width, int height) override {

@@ -66,7 +66,7 @@ constexpr const char* kSounds[] = {
 // A picture whose every pixel tells its sheet and position apart: red and green follow x and
 // y, blue the sheet, and 8-pixel squares alternate in brightness.
 kit::Picture Pattern(int width, int height, int sheetIndex, bool black, bool clear) {
-    kit::Picture picture{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
+    kit::Picture picture{width, height, kit::PixelVector(std::size_t(width) * std::size_t(height))};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             std::uint32_t argb = clear ? 0u : 0xFF000000u;

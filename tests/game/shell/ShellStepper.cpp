@@ -63,7 +63,7 @@ void WriteFonts() {
     font.sheetWidth = 16;
     font.sheetHeight = 16;
     font.sheetNames = {"shellfont0"};
-    font.sheets = {kit::Picture{16, 16, std::vector<std::uint32_t>(256, 0xFFFFFFFFu)}};
+    font.sheets = {kit::Picture{16, 16, kit::PixelVector(256, 0xFFFFFFFFu)}};
     font.codeMap.fill(kNoGlyph);
     font.codeMap['0'] = 0;
     font.records = {GlyphRecord{0, 0, 10, 0, 0, 0, 8, 16}};
@@ -76,7 +76,7 @@ void WriteFonts() {
 }
 
 void WriteAssets() {
-    const kit::Picture picture{8, 8, std::vector<std::uint32_t>(64, 0xFF808080u)};
+    const kit::Picture picture{8, 8, kit::PixelVector(64, 0xFF808080u)};
     for (const SheetName& sheet : kSheets) gametest::WriteSheet(sheet.file, sheet.entry, picture);
     gametest::WriteTones(kSounds);
     WriteFonts();

@@ -140,7 +140,7 @@ TEST(Canvas, LabelsStayInsideTheirBoxEvenWhenTooLarge) {
 TEST(Canvas, DigitsReadAtEverySheetSize) {
     const std::array<std::array<int, 2>, 5> sizes = {{{15, 26}, {17, 25}, {25, 35}, {38, 53}, {54, 65}}};
     for (const auto& [w, h] : sizes) {
-        std::set<std::vector<std::uint32_t>> seen;
+        std::set<kit::PixelVector> seen;
         for (char d = '0'; d <= '9'; ++d) {
             Canvas c(w, h);
             c.Label(0, 0, w, h, std::string(1, d), kRed);
@@ -170,7 +170,7 @@ TEST(Canvas, TailedLettersHangBelowTheLine) {
 }
 
 TEST(Canvas, EveryPrintableCharacterHasItsOwnGlyph) {
-    std::set<std::vector<std::uint32_t>> seen;
+    std::set<kit::PixelVector> seen;
     for (char ch = 0x21; ch < 0x7F; ++ch) {
         Canvas c(10, 14);
         c.Label(0, 0, 10, 14, std::string(1, ch), kRed, 14);

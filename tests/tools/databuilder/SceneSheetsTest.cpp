@@ -262,7 +262,7 @@ TEST(SceneSheets, PicturesShownAsBackdropsAreOpaque) {
 }
 
 TEST(SceneSheets, BackgroundsDifferFromOneAnother) {
-    std::set<std::vector<std::uint32_t>> seen;
+    std::set<kit::PixelVector> seen;
     for (const Expected& e : kExpected)
         if (e.minW == 1280) {
             EXPECT_TRUE(seen.insert(Sheet(e.file).picture.argb).second) << e.file;
