@@ -10,6 +10,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "kit/render/ShadeLanes.h"
+#endif
+#if defined(KIT_WIDE_SHADING)
+#include "kit/render/ShadeWide.h"
 #endif
 
 namespace kit {
@@ -94,20 +99,51 @@ inline void ShadePixel(const Shading& s, std::uint32_t texel, std::uint32_t& out
     out = 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+#if defined(KIT_WIDE_SHADING)
+bool wideShadingAllowed = true;
+
+// Whether runs are shaded eight pixels at a time: the processor is asked once for AVX2.
+bool WideShadingOn() {
+    static const bool hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return hasAvx2 && wideShadingAllowed;
+}
+#endif
+
 #if defined(__SSE2__)
-// round(x / 255) on 16-bit lanes with 0 <= x <= 255 * 255: Div255's (t + (t >> 8)) >> 8 with
-// t = x + 128 equals (t * 257) >> 16 over that whole range.
-inline __m128i Div255x8(__m128i x) {
-    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
+struct Sse2Lanes {
+    using Vec = __m128i;
+    static constexpr int kPixels = 4;
 
-// round(x * y / 255) on 16-bit lanes holding bytes.
-inline __m128i Mul255x8(__m128i x, __m128i y) { return Div255x8(_mm_mullo_epi16(x, y)); }
+    static Vec Zero() { return _mm_setzero_si128(); }
+    static Vec Set16(short v) { return _mm_set1_epi16(v); }
+    static Vec Set32(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static Vec Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(std::uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
+    static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
+    static Vec PackUs16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }
+    static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+    static Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+    static Vec MulHiU16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
+    static Vec AddsU8(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+    static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+    static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
+    static Vec CmpEq32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
+    static Vec AlphaOf(Vec px) { return _mm_srli_epi32(px, 24); }
+    // Each pixel's alpha lane copied to its four 16-bit lanes (two pixels of 16-bit lanes).
+    static Vec SpreadAlpha(Vec px) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+};
 
-// Each pixel's alpha lane copied to its four lanes (two pixels of 16-bit lanes).
-inline __m128i SpreadAlpha(__m128i px) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
+inline __m128i Div255x8(__m128i x) { return shade::Div255<Sse2Lanes>(x); }
+inline __m128i Mul255x8(__m128i x, __m128i y) { return shade::Mul255<Sse2Lanes>(x, y); }
+inline __m128i SpreadAlpha(__m128i px) { return Sse2Lanes::SpreadAlpha(px); }
 
 // Colours of two pixels, in 16-bit lanes, after blending.
 inline __m128i Blend8(const Shading& s, __m128i src, __m128i dst) {
@@ -158,71 +194,6 @@ inline void ShadeFour(const Shading& s, const __m128i colour16, __m128i texels, 
     }
 }
 
-// ShadeFour for runs that neither test nor write depth, with the run's settings fixed at
-// compile time so that the loop carries no decisions. Returns the pixels shaded, a multiple of 4.
-template <bool kColour, int kBlending, bool kAlphaTest>
-int ShadeFlat(const __m128i colour16, const std::uint32_t* texels, std::uint32_t* out, int count) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
-        __m128i lo = _mm_unpacklo_epi8(px, zero);
-        __m128i hi = _mm_unpackhi_epi8(px, zero);
-        if constexpr (kColour) {
-            lo = Mul255x8(lo, colour16);
-            hi = Mul255x8(hi, colour16);
-            px = _mm_packus_epi16(lo, hi);
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        __m128i result = px;
-        if constexpr (kBlending == 1 || kBlending == 2) {
-            const __m128i alphaLo = SpreadAlpha(lo), alphaHi = SpreadAlpha(hi);
-            __m128i blendLo, blendHi;
-            if constexpr (kBlending == 1) {
-                const __m128i full = _mm_set1_epi16(255);
-                blendLo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(lo, alphaLo),
-                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alphaLo))));
-                blendHi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(hi, alphaHi),
-                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alphaHi))));
-                result = _mm_packus_epi16(blendLo, blendHi);
-            } else {
-                result = _mm_adds_epu8(_mm_packus_epi16(Mul255x8(lo, alphaLo), Mul255x8(hi, alphaHi)), d);
-            }
-        }
-        if constexpr (kAlphaTest && kBlending == 1) {
-            // Mixing by alpha 0 gives back every byte of the frame's pixel, its alpha too, so
-            // only the opaque alpha is withheld from those pixels.
-            const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(px, 24), zero);
-            result = _mm_or_si128(result, _mm_andnot_si128(skip, opaque));
-        } else {
-            result = _mm_or_si128(result, opaque);
-            if constexpr (kAlphaTest) {
-                const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(px, 24), zero);
-                result = _mm_or_si128(_mm_andnot_si128(skip, result), _mm_and_si128(skip, d));
-            }
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
-    }
-    return i;
-}
-
-template <bool kColour, int kBlending>
-int ShadeFlatTested(bool alphaTest, const __m128i colour16, const std::uint32_t* texels, std::uint32_t* out,
-                    int count) {
-    return alphaTest ? ShadeFlat<kColour, kBlending, true>(colour16, texels, out, count)
-                     : ShadeFlat<kColour, kBlending, false>(colour16, texels, out, count);
-}
-
-template <bool kColour>
-int ShadeFlatBlended(const Shading& s, const __m128i colour16, const std::uint32_t* texels, std::uint32_t* out,
-                     int count) {
-    switch (s.blending) {
-        case 1: return ShadeFlatTested<kColour, 1>(s.alphaTest, colour16, texels, out, count);
-        case 2: return ShadeFlatTested<kColour, 2>(s.alphaTest, colour16, texels, out, count);
-        default: return ShadeFlatTested<kColour, 0>(s.alphaTest, colour16, texels, out, count);
-    }
-}
 #endif
 
 // Multiplies a run of texels by a vertex colour in place, as ShadePixel does first.
@@ -286,15 +257,13 @@ void ShadeUniformRun(const Shading& s, std::uint32_t texel, std::uint32_t* out, 
 void ShadeRun(const Shading& s, const std::uint32_t* texels, std::uint32_t* out, float* depth, int count) {
     int i = 0;
 #if defined(__SSE2__)
-    const std::uint32_t c = s.colour;
-    const __m128i colour16 = _mm_set_epi16(static_cast<short>(c >> 24), static_cast<short>((c >> 16) & 0xFF),
-                                           static_cast<short>((c >> 8) & 0xFF), static_cast<short>(c & 0xFF),
-                                           static_cast<short>(c >> 24), static_cast<short>((c >> 16) & 0xFF),
-                                           static_cast<short>((c >> 8) & 0xFF), static_cast<short>(c & 0xFF));
     if (!s.zTest && !s.zWrite) {
-        i = c != 0xFFFFFFFFu ? ShadeFlatBlended<true>(s, colour16, texels, out, count)
-                             : ShadeFlatBlended<false>(s, colour16, texels, out, count);
+#if defined(KIT_WIDE_SHADING)
+        if (WideShadingOn()) i = ShadeFlatRunWide(s.colour, s.blending, s.alphaTest, texels, out, count);
+#endif
+        i += shade::FlatRunFor<Sse2Lanes>(s.colour, s.blending, s.alphaTest, texels + i, out + i, count - i);
     } else {
+        const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s.colour)), _mm_setzero_si128());
         for (; i + 4 <= count; i += 4)
             ShadeFour(s, colour16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), out + i, depth + i);
     }
@@ -517,6 +486,14 @@ bool pixelsDrawn = true;
 
 void SetPixelsDrawn(bool on) { pixelsDrawn = on; }
 bool PixelsDrawn() { return pixelsDrawn; }
+
+#if defined(KIT_WIDE_SHADING)
+void SetWideShading(bool allowed) { wideShadingAllowed = allowed; }
+bool WideShading() { return WideShadingOn(); }
+#else
+void SetWideShading(bool) {}
+bool WideShading() { return false; }
+#endif
 
 void DrawQuad(const Quad& q, FrameBuffer& frame, const RenderStates& states) {
     if (!q.texture || q.texture->Width() <= 0 || q.texture->Height() <= 0) return;

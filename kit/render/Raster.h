@@ -40,6 +40,12 @@ void DrawQuad(const Quad& quad, FrameBuffer& frame, const RenderStates& states);
 void SetPixelsDrawn(bool on);
 bool PixelsDrawn();
 
+// Runs are shaded eight pixels at a time where the processor has AVX2, else four at a time,
+// with the same pixels either way. While not allowed, every run takes the four-pixel way, so
+// that a test can shade both ways on one machine. WideShading says which way is in use.
+void SetWideShading(bool allowed);
+bool WideShading();
+
 // Draws quads in the given order, or from the highest z to the lowest (equal z in the
 // given order) when sortByDepth is set.
 void DrawQuads(std::span<const Quad> quads, bool sortByDepth, FrameBuffer& frame,

@@ -1,7 +1,7 @@
 // The rasterizer's shading against the plain per-pixel arithmetic of its rules, over every
 // alpha value, a spread of colours and frame contents, every blending and test setting, and
-// runs of every length around the vector width: straight, stretched from one texel and
-// stretched from several.
+// runs of every length around the vector widths (four pixels, or eight with AVX2): straight,
+// stretched from one texel and stretched from several.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,10 @@ struct Shape {
     int left, top, width, height;
 };
 
-TEST(Shading, VectorRunsMatchThePerPixelArithmetic) {
+// Shades every case one way: eight pixels at a time where the processor allows (wide), or
+// four at a time.
+void CheckVectorRuns(bool wide) {
+    kit::SetWideShading(wide);
     std::mt19937 random(11);
     const Shape shapes[] = {
         {"a row of every alpha", 256, 4, 3, 5, 256, 4},
@@ -56,7 +59,7 @@ TEST(Shading, VectorRunsMatchThePerPixelArithmetic) {
         {"three by two stretched", 3, 2, 7, 1, 61, 5},
     };
     std::vector<Shape> widths;
-    for (int w = 1; w <= 9; ++w) widths.push_back({"a short straight run", w, 2, 1 + w, 9, w, 2});
+    for (int w = 1; w <= 17; ++w) widths.push_back({"a short straight run", w, 2, 1 + w, 9, w, 2});
     const std::uint32_t colours[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xC0408020u, 0x00FFFFFFu, 0xFF7F7F7Fu, 0x01FEFDFCu};
     auto& frame = kit::Frame();
     for (int blending = 0; blending <= 2; ++blending) {
@@ -115,6 +118,16 @@ TEST(Shading, VectorRunsMatchThePerPixelArithmetic) {
             }
         }
     }
+}
+
+TEST(Shading, VectorRunsMatchThePerPixelArithmetic) {
+    CheckVectorRuns(false);
+    kit::SetWideShading(true);
+}
+
+TEST(Shading, WideVectorRunsMatchThePerPixelArithmetic) {
+    if (!kit::WideShading()) GTEST_SKIP() << "this processor shades four pixels at a time only";
+    CheckVectorRuns(true);
 }
 
 }  // namespace
