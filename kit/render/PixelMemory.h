@@ -1,9 +1,9 @@
 #pragma once
-// Memory for pixel buffers (textures, decoded pictures, the frame). A buffer of many pages is
-// mapped whole and its pages are faulted in by one call, not one trap at a time, which is most
-// of what loading a stage's sheets would otherwise cost; and a buffer that is resized is left
-// unfilled, since every loader writes each of its pixels. Under AddressSanitizer every buffer
-// comes from the ordinary heap, so reads past a texture are still caught.
+// Memory for pixel buffers (textures, decoded pictures, the frame). The pages of a large buffer
+// are faulted in by one call, not one trap at a time, which is most of what loading a stage's
+// sheets would otherwise cost; and a buffer that is resized is left unfilled, since every
+// loader writes each of its pixels. The memory itself comes from operator new, so a script's
+// run is charged for the pictures it makes, as for any other allocation.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +12,12 @@
 
 namespace kit {
 
-// Buffers of at least this many bytes are mapped and faulted in whole.
-inline constexpr std::size_t kMappedPixelBytes = std::size_t{256} << 10;
+// Buffers of at least this many bytes are faulted in whole when they are allocated.
+inline constexpr std::size_t kPrefaultedPixelBytes = std::size_t{256} << 10;
 
 // Null when the memory cannot be had.
 void* AllocatePixelMemory(std::size_t bytes);
-void FreePixelMemory(void* memory, std::size_t bytes);
+void FreePixelMemory(void* memory) noexcept;
 
 template <class T>
 struct PixelAllocator {
@@ -33,7 +33,7 @@ struct PixelAllocator {
         if (!memory) throw std::bad_alloc();
         return static_cast<T*>(memory);
     }
-    void deallocate(T* memory, std::size_t n) noexcept { FreePixelMemory(memory, n * sizeof(T)); }
+    void deallocate(T* memory, std::size_t) noexcept { FreePixelMemory(memory); }
 
     // resize() default-initialises: the new pixels are left for their loader to write.
     template <class U>

@@ -6,11 +6,11 @@
 
 namespace {
 
-// Buffers below, at and above the size that is mapped whole keep what they were given through
-// growth (which frees the old block at its own size), copies and a fill.
+// Buffers below, at and above the size that is faulted in whole keep what they were given
+// through growth, copies and a fill.
 TEST(PixelMemory, BuffersOfEverySizeKeepTheirPixelsThroughGrowthAndCopies) {
-    const std::size_t mappedWords = kit::kMappedPixelBytes / 4;
-    for (const std::size_t words : {std::size_t{1}, mappedWords - 1, mappedWords, std::size_t{3} << 20}) {
+    const std::size_t prefaultedWords = kit::kPrefaultedPixelBytes / 4;
+    for (const std::size_t words : {std::size_t{1}, prefaultedWords - 1, prefaultedWords, std::size_t{3} << 20}) {
         SCOPED_TRACE(words);
         kit::PixelVector pixels(words, 0xFF000000u);
         for (std::size_t i = 0; i < words; i += 4093) pixels[i] = static_cast<std::uint32_t>(i);
