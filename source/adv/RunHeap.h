@@ -1,9 +1,10 @@
 #pragma once
 // The game's own operator new and delete. A script string keeps its characters on the C++ heap,
 // out of the script engines' counted memory, so whatever a running script makes native code
-// allocate is charged to its run instead: an allocation that would take the run past the bound
-// throws std::bad_alloc, which the engine turns into a script exception, and the run's guard ends
-// it as a memory runaway. Other threads, and this one between runs, allocate as usual.
+// allocate is charged to its run instead: a run that allocates past the bound is ended by its
+// guard at its next statement, as a memory runaway, and an allocation past half as much again
+// throws std::bad_alloc, which the engine turns into a script exception. Other threads, and
+// this one between runs, allocate as usual.
 
 #include <cstddef>
 

@@ -35,7 +35,7 @@ void RunawayGuard::Arm(double seconds) {
 }
 
 void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
-    // A refused allocation has thrown without aborting; this ends a script that caught it.
+    // The run has allocated past the bound (perhaps refused, and caught by the script).
     if (Tripped()) {
         context->Abort();
         return;
@@ -45,17 +45,19 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
 }
 
 bool RunawayGuard::ChargeAllocation(std::size_t bytes) {
-    // Once tripped, the run ends at its next statement; what is allocated until then (the
-    // unwinding, the engine's report of the exception) is let through, since a refusal there
-    // would reach host code that does not expect one.
-    if (Tripped()) return true;
-    if (bytes > RunHeap::Bound - allocated_) {
+    // Past the bound the run ends at its next statement. Until then, allocations are let
+    // through within a slack of half the bound, since game code a script calls (a sprite's
+    // load, a destructor) is not written for a refusal; only what would go past the slack,
+    // in practice one string or array grown at once, is refused, and the engine turns that
+    // refusal into a script exception.
+    const std::size_t most = RunHeap::Bound + RunHeap::Bound / 2;
+    const bool refused = bytes > most - allocated_;
+    if (!refused) allocated_ += bytes;
+    if ((refused || allocated_ > RunHeap::Bound) && !Tripped()) {
         trip_ = Trip::Allocation;
         everTripped_ = true;
-        return false;
     }
-    allocated_ += bytes;
-    return true;
+    return !refused;
 }
 
 void RunawayGuard::Stop(AngelScript::asIScriptContext* context, Trip trip) {

@@ -34,8 +34,9 @@ public:
 
     // The line callback: aborts the context once the run has passed a limit.
     void Check(AngelScript::asIScriptContext* context);
-    // Charges an allocation to the run; false, tripping the guard, when it would take the run
-    // past RunHeap::Bound.
+    // Charges an allocation to the run. One that takes the run past RunHeap::Bound trips the
+    // guard, which aborts the run at its next statement; false, refusing it, only when it
+    // would take the run past half as much again.
     bool ChargeAllocation(std::size_t bytes);
     // Whether, and why, the guard aborted the latest run.
     bool Tripped() const { return trip_ != Trip::None; }

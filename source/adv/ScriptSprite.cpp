@@ -32,8 +32,9 @@ void ReleaseImage(const std::string& key, CTexture* texture, CSprite2D* sprite) 
 ScriptSprite::ScriptSprite() { CSpriteManager::Get().AddLive(this); }
 
 ScriptSprite::ScriptSprite(const std::string& file, const std::string& entry) {
-    CSpriteManager::Get().AddLive(this);
+    // Listed once loaded: a load that throws leaves no freed sprite in the manager's list.
     Load(file, entry);
+    CSpriteManager::Get().AddLive(this);
 }
 
 ScriptSprite::ScriptSprite(const ScriptSprite& other) {

@@ -5,6 +5,7 @@
 #include "AdvTestSupport.h"
 
 #include "source/adv/RunHeap.h"
+#include "source/adv/RunawayGuard.h"
 #include "source/adv/ScriptMemory.h"
 
 #include <sys/resource.h>
@@ -196,6 +197,28 @@ TEST_F(AdvTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndThe
         EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
         EXPECT_EQ(Notes().back(), "next") << c.name;
     }
+}
+
+// Crossing the bound ends the run at its next statement without refusing anything: game code
+// that a script calls (a sprite's load, a destructor building a key) is not written for a
+// refusal, and one there ended the game. Only what goes past half the bound again is refused,
+// and a refusal ends the run too.
+TEST(RunawayGuard, AnAllocationPastTheBoundEndsTheRunAndOnlyOnePastTheSlackIsRefused) {
+    const std::size_t bound = adv::RunHeap::Bound;
+    adv::RunHeap::Bound = 1000;
+    adv::RunawayGuard crossing;
+    EXPECT_TRUE(crossing.ChargeAllocation(900));
+    EXPECT_FALSE(crossing.Tripped());
+    EXPECT_TRUE(crossing.ChargeAllocation(200));
+    EXPECT_EQ(crossing.LatestTrip(), adv::RunawayGuard::Trip::Allocation);
+    EXPECT_TRUE(crossing.ChargeAllocation(400));  // 1500: the slack is used up
+    EXPECT_FALSE(crossing.ChargeAllocation(1));
+
+    adv::RunawayGuard huge;
+    EXPECT_FALSE(huge.ChargeAllocation(1501));
+    EXPECT_EQ(huge.LatestTrip(), adv::RunawayGuard::Trip::Allocation);
+    EXPECT_TRUE(huge.ChargeAllocation(1500)) << "a refused request is not charged";
+    adv::RunHeap::Bound = bound;
 }
 
 TEST_F(AdvTest, AGlobalInitialiserThatGrowsAStringWithoutBoundFailsTheBuild) {
