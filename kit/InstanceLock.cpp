@@ -15,7 +15,7 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::strin
     Release();
     const std::string path = folder + '/' + kFileName;
     // Never followed: a link would lock, or make, a file somewhere else.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         error = path + ": " + (errno == ELOOP ? "a symbolic link, not a lock file" : std::strerror(errno));
         return Result::Failed;
@@ -24,6 +24,13 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::strin
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         error = path + ": not a regular file";
+        return Result::Failed;
+    }
+    // Only its owner may open it: anyone who could open it could hold the lock and keep the
+    // game from starting. A lock file made readable by an older run is closed up again.
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && st.st_uid == geteuid() && fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        error = path + ": " + std::strerror(errno);
+        close(fd);
         return Result::Failed;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -3,8 +3,8 @@
 // lock file inside the folder itself, held while the program runs and dropped by the system
 // when it ends, however it ends. Every spelling of the folder (a trailing slash, "./", a
 // symbolic link to it) reaches the same file, and nothing outside the folder takes part, so
-// no other user's files or environment can stand in the way. The file is made like the save
-// files beside it, and, like them, needs the folder writable.
+// no other user's files or environment can stand in the way. The file is its owner's alone
+// (mode 0600), and, like the save files beside it, needs the folder writable.
 
 #include <string>
 

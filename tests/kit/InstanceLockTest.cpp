@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -40,6 +41,25 @@ TEST(InstanceLock, OneHolderPerFolderWhateverItsSpelling) {
     first.Release();
     kit::InstanceLock again;
     EXPECT_EQ(again.Acquire((base / "link-to-game").string(), error), kit::InstanceLock::Result::Acquired) << error;
+}
+
+// The lock file is its owner's alone, a new one and one an older run left readable: anyone who
+// could open it could hold it and keep the game from starting.
+TEST(InstanceLock, OnlyItsOwnerMayOpenTheLockFile) {
+    const fs::path base = FreshFolder("kit-lock-mode");
+    fs::create_directories(base / "old");
+    { std::ofstream(base / "old" / kit::InstanceLock::kFileName); }
+    fs::permissions(base / "old" / kit::InstanceLock::kFileName, fs::perms::owner_read | fs::perms::owner_write |
+                                                                     fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(base / "new");
+    for (const char* game : {"new", "old"}) {
+        SCOPED_TRACE(game);
+        std::string error;
+        kit::InstanceLock lock;
+        ASSERT_EQ(lock.Acquire((base / game).string(), error), kit::InstanceLock::Result::Acquired) << error;
+        EXPECT_EQ(fs::status(base / game / kit::InstanceLock::kFileName).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 // A lock file that is not a plain file of its own is refused with its path named, and nothing
