@@ -53,10 +53,12 @@ std::optional<std::string> FinalTarget(std::string path) {
 
 // A new file beside `target`, made with the mode a new file of the user gets (0666 less the
 // umask, which only the system applies without a race), open for writing; -1 on failure.
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 int CreateTemporary(const std::string& target, std::string& temp) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + std::string(kTemporarySuffix);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -64,6 +66,21 @@ int CreateTemporary(const std::string& target, std::string& temp) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> TemporaryTarget(std::string_view name) {
+    if (!name.ends_with(kTemporarySuffix)) return std::nullopt;
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::size_t dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos) return std::nullopt;
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() &&
+               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(name.substr(dot + 1, dash - dot - 1)) || !allDigits(name.substr(dash + 1))) return std::nullopt;
+    return name.substr(0, dot);
+}
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     const int fd = OpenRegularHostFile(path);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/mapfile/MapFile.h"
@@ -23,6 +24,10 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(
 // one gets the user's: 0666 less the umask). False on any failure, and for a path that is not a
 // regular file; errno then tells why.
 bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The name of the file whose temporary WriteFileAtomic names `name` ("<file>.<pid>-<serial>.tmp",
+// both numbers decimal), or nullopt for any other name; a temporary left by a killed writer
+// keeps that name.
+std::optional<std::string_view> TemporaryTarget(std::string_view name);
 
 // A map file by path, read in bounded pieces (see ReadMap).
 std::optional<MapFile> ReadMapFile(const std::string& path,

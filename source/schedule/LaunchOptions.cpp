@@ -126,7 +126,7 @@ bool CheckLaunchStage(std::string& error) {
     if (!stageGiven) return true;
     const std::string path(StagePath);
     if (StageFile(path).IsOpen()) return true;
-    error = "--stage " + path + ": no map file of that name in the program folder";
+    error = "--stage " + path + ": no map file of that name in the program folder can be read";
     return false;
 }
 

@@ -97,30 +97,13 @@ bool WriteSave(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     return true;
 }
 
+// One of the save files, by its name in the save folder.
 bool IsSaveFileName(std::string_view name) {
+    const std::string path = std::string(kSaveFolder) + "/" + std::string(name);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        for (const char* kind : {"flag", "count"}) {
-            if (name == std::string(kind) + char('A' + slot) + ".dat") return true;
-        }
+        if (path == FlagFilePath(slot) || path == CountFilePath(slot)) return true;
     }
-    return name == "flagM.dat" || name == "flagS.dat";
-}
-
-// A temporary file of a save file, named "<save file>.<pid>-<serial>.tmp" as the atomic writer
-// names them.
-bool IsSaveTemporaryName(std::string_view name) {
-    constexpr std::string_view kSuffix = ".tmp";
-    if (!name.ends_with(kSuffix)) return false;
-    name.remove_suffix(kSuffix.size());
-    const std::size_t dash = name.rfind('-');
-    if (dash == std::string_view::npos) return false;
-    const std::size_t dot = name.rfind('.', dash);
-    if (dot == std::string_view::npos || !IsSaveFileName(name.substr(0, dot))) return false;
-    const auto allDigits = [](std::string_view digits) {
-        return !digits.empty() &&
-               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    return allDigits(name.substr(dot + 1, dash - dot - 1)) && allDigits(name.substr(dash + 1));
+    return path == MaxProgressFilePath || path == RecordFilePath;
 }
 
 std::string SlotFilePath(const char* kind, int slot) {
@@ -217,10 +200,6 @@ std::vector<std::uint8_t> EncodeRecords(const RecordArray& records) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadRecordFile() {
-    return ReadSave(RecordFilePath, kRecordFileBytes).bytes;
-}
-
 bool LoadRecordTable() {
     const SaveRead read = ReadSave(RecordFilePath, kRecordFileBytes);
     RecordTable = read.bytes ? DecodeRecords(*read.bytes) : RecordArray{};
@@ -234,7 +213,8 @@ void RemoveStaleSaveTemporaries() {
     DIR* folder = ::opendir(kSaveFolder);
     if (!folder) return;
     while (const dirent* entry = ::readdir(folder)) {
-        if (IsSaveTemporaryName(entry->d_name)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        const std::optional<std::string_view> target = mapfile::TemporaryTarget(entry->d_name);
+        if (target && IsSaveFileName(*target)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
 }
@@ -289,9 +269,10 @@ void MarkSlotStarted() {
 
 void ResetSlot(int slot, std::array<SlotSummary, SlotCount>& summaries) {
     if (!ValidSlot(slot)) return;
-    WriteSave(FlagFilePath(slot), EncodeSlotFlags(SaveSlotFlags{}));
-    WriteSave(CountFilePath(slot), EncodeStarCounts(StarCountArray{}));
-    summaries[std::size_t(slot)] = SlotSummary{};
+    // The title shows what the files now hold: a file that was not written keeps its part.
+    SlotSummary& summary = summaries[std::size_t(slot)];
+    if (WriteSave(FlagFilePath(slot), EncodeSlotFlags(SaveSlotFlags{}))) summary.progress = SlotNotStarted;
+    if (WriteSave(CountFilePath(slot), EncodeStarCounts(StarCountArray{}))) summary.starTotal = 0;
 }
 
 void SaveStarCounts(std::int32_t starCount) {

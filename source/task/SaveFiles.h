@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -95,9 +94,6 @@ std::vector<std::uint8_t> EncodeStarCounts(const StarCountArray& counts);
 std::vector<std::uint8_t> EncodeMaxProgress(std::int32_t maxProgress);
 std::vector<std::uint8_t> EncodeRecords(const RecordArray& records);
 
-// The records file up to its layout's size; nullopt when it is missing or cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadRecordFile();
-
 // Fills RecordTable from the records file: its defaults when the file cannot be read, and
 // when it is missing, which also creates it. True when the table came from the file.
 bool LoadRecordTable();
@@ -122,7 +118,8 @@ void LoadSlot(int slot);
 // Marks the current slot started (a new game), keeping its progress.
 void MarkSlotStarted();
 
-// Empties a slot's files and its summary; records and MaxProgress stay.
+// Empties a slot's files, and the part of its summary that each file written holds; records
+// and MaxProgress stay.
 void ResetSlot(int slot, std::array<SlotSummary, SlotCount>& summaries);
 
 // The writers after a clear, called in this order and never in lesson mode (they write

@@ -215,8 +215,7 @@ TEST_F(SaveFiles, HugeSparseFilesAreReadUpToTheirLayoutsSize) {
     EXPECT_EQ(RecordTable[0].score, 77);
     EXPECT_EQ(RecordTable[0].stars, 2);
     EXPECT_EQ(RecordTable[143].stars, NoRecord);
-    ASSERT_TRUE(ReadRecordFile());
-    EXPECT_EQ(ReadRecordFile()->size(), 1728u);
+    EXPECT_TRUE(LoadRecordTable()) << "the table comes from the file";
 
     LoadSlot(0);
     EXPECT_EQ(SlotFlags.progress, 3);
@@ -389,6 +388,30 @@ TEST_F(SaveFiles, ResettingASlotKeepsRecordsAndHighestProgress) {
 
     ResetSlot(4, summaries);  // no such slot
     EXPECT_FALSE(Exists("savedata/flagE.dat"));
+}
+
+// A reset that cannot be written (a save folder nobody may write to) leaves the slot's summary
+// as its files still have it, so the title never shows an emptied slot that comes back later.
+TEST_F(SaveFiles, AResetThatCannotBeWrittenLeavesTheSlotAsItsFilesHaveIt) {
+    Write("savedata/flagB.dat", Ints({1, 4}));
+    Write("savedata/countB.dat", Repeat(Ints({2}), 64));
+    Write("savedata/flagM.dat", Ints({4}));
+    Write("savedata/flagS.dat", EncodeRecords(RecordArray{}));
+    testsupport::OpenFolderToNonOwner(folder_);
+    fs::permissions("savedata", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+
+    const int status = testsupport::RunAsNonOwner(
+        [] {
+            std::array<SlotSummary, SlotCount> summaries;
+            ReadTitleSaves(summaries);
+            ResetSlot(1, summaries);
+            return summaries[1].progress == 4 && summaries[1].starTotal == 128 ? 0 : 1;
+        },
+        "errors.txt");
+    EXPECT_EQ(status, 0) << "the summary shows a reset that was not written";
+    EXPECT_EQ(Read("savedata/flagB.dat"), Ints({1, 4}));
+    EXPECT_EQ(Read("savedata/countB.dat"), Repeat(Ints({2}), 64));
 }
 
 TEST_F(SaveFiles, RecordsKeepTheBestScoringClearWhole) {
