@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace editor {
 
@@ -99,8 +100,9 @@ std::string ReadProblem(const std::string& path) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return errno != 0 ? SystemReason(errno) : "読み込めません。";
-    if (IsTextMapPath(path) && std::filesystem::file_size(path, ec) > kMaxTextMapBytes) {
-        return "テキストマップは 16 MiB までです。";
+    if (IsTextMapPath(path)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxTextMapBytes) return "テキストマップは " + std::to_string(kMaxTextMapBytes >> 20) + " MiB までです。";
     }
     return "640 x 480 から 2400 x 2400 ピクセルまでの完全なマップではありません。";
 }

@@ -65,7 +65,7 @@ bool MapDocument::PickChip(int x, int y) {
         ChipPalette& chosen = key == kLargeLayer ? palette80_ : palette40_;
         ChipPalette& other = key == kLargeLayer ? palette40_ : palette80_;
         // A code no place puts is the chip of neither palette: no frame marks a stranger's place.
-        chosen.SetActive(chosen.HasPlace(key, cell.value));
+        chosen.SetActive(HasPalettePlace(key, cell.value));
         other.SetActive(false);
         chosen.SetCursor(cell.chipX / 2, cell.chipY / 2);
         break;

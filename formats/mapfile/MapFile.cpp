@@ -170,12 +170,8 @@ std::optional<std::int32_t> ReadStarCount(std::uint64_t fileSize, const ReadAt& 
 }
 
 std::optional<MapFile> DecodeMap(std::span<const std::uint8_t> bytes, const MapSettings& defaults) {
-    auto map = DecodeLayersAndSettings(bytes, defaults);
-    if (!map) return std::nullopt;
-    auto trailer = DecodeTrailer(bytes);
-    map->hasText = trailer.has_value();
-    if (trailer) map->text = std::move(trailer->text);
-    return map;
+    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+    return ReadMap(bytes.size(), MemoryReader(bytes), kAll, kAll, defaults);
 }
 
 std::optional<MapFile> ReadMap(std::uint64_t fileSize, const ReadAt& read, std::size_t maxCells,

@@ -251,8 +251,12 @@ TEST_F(CommandsTest, HugeFilesAreReadOnlyAsFarAsAMapNeeds) {
     const std::string hugeText = dir / "huge.txt";
     WriteAll(huge, std::string());
     std::filesystem::resize_file(huge, std::uintmax_t{6} << 30);
-    WriteAll(hugeText, std::string("640 480"));
-    std::filesystem::resize_file(hugeText, kMaxTextMapBytes + 1);
+    // A whole text map padded with blanks: only its size can refuse it.
+    std::string textMap = "640 480";
+    for (int i = 0; i < 3 * 192; ++i) textMap += i == 0 ? " 1" : " 0";
+    textMap += " 320 240\n";
+    textMap.resize(kMaxTextMapBytes + 1, ' ');
+    WriteAll(hugeText, textMap);
     ui.answers = {huge, hugeText};
     commands.Run(Command::kOpen);
     commands.Run(Command::kOpen);
@@ -266,6 +270,15 @@ TEST_F(CommandsTest, HugeFilesAreReadOnlyAsFarAsAMapNeeds) {
     EXPECT_EQ(ui.errors.size(), 2u);
     EXPECT_EQ(doc.FileName(), longText);
     EXPECT_EQ(doc.Comment(), std::string(255, 'b') + '\0');
+
+    // The same text map at the most bytes allowed opens.
+    textMap.resize(kMaxTextMapBytes);
+    const std::string fullText = dir / "full.txt";
+    WriteAll(fullText, textMap);
+    ui.answers = {fullText};
+    commands.Run(Command::kOpen);
+    EXPECT_EQ(ui.errors.size(), 2u);
+    EXPECT_EQ(doc.FileName(), fullText);
 }
 
 TEST_F(CommandsTest, SaveAfterOpeningATextMapNeverOverwritesIt) {
