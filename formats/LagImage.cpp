@@ -186,7 +186,7 @@ EntryPlace FindEntry(FileStream* stream, std::string_view entryName) {
 
     for (;;) {
         std::uint8_t raw[kLagEntryHeaderSize] = {};  // a short last header reads as zeros
-        if (ReadStream(stream, sizeof raw, raw) == 0) return place;
+        if (ReadStream(stream, sizeof raw, raw) == 0) return EntryPlace{};  // not found
         ByteCursor header(raw);
         std::int32_t stored = 0;
         header.Skip(kLagNameSize);

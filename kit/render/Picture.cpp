@@ -28,10 +28,12 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
 #include "formats/ByteCursor.h"
+#include "formats/LagImage.h"
 
 namespace kit {
 
@@ -89,6 +91,27 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
                       static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
     stbi_image_free(rgba);
+    return out;
+}
+
+std::optional<Picture> LoadLagPicture(std::string_view file, std::string_view entry, const char** error) {
+    Picture out;
+    *error = LagImage::LoadBgra(file, entry, [&](std::int32_t w, std::int32_t h) {
+        if (w > kMaxPictureSide || h > kMaxPictureSide) return std::span<std::uint8_t>();
+        out.width = w;
+        out.height = h;
+        out.argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));  // every pixel is written
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(out.argb.data()), out.argb.size() * 4);
+    });
+    if (*error) return std::nullopt;
+    // Blue, green, red and alpha bytes read as one ARGB word on a little-endian machine.
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::uint32_t& pixel : out.argb) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(&pixel);
+            pixel = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
+                    static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        }
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "kit/render/PixelMemory.h"
@@ -29,6 +30,11 @@ std::uint64_t MaxPixelsPerFileByte(std::span<const std::uint8_t> bytes);
 // Decodes a picture; nothing when the bytes are not a picture this kit reads, it is larger
 // than kMaxPictureSide on a side, or it claims more pixels than its bytes could hold.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+
+// An entry of a LAG image archive found through the data lookup, unpacked straight into the
+// picture's pixels; nothing, with `error` set to the archive's error text (kLagLoadError,
+// kLagMemoryError), when it cannot be had or is larger than kMaxPictureSide on a side.
+std::optional<Picture> LoadLagPicture(std::string_view file, std::string_view entry, const char** error);
 
 // Encodes ARGB pixels as a PNG file image: with alpha as RGBA, else as opaque RGB.
 std::vector<std::uint8_t> EncodePng(const Picture& picture, bool withAlpha);

@@ -37,8 +37,8 @@ void Prefault(void* memory, std::size_t bytes) {
 }  // namespace
 
 void* AllocatePixelMemory(std::size_t bytes) {
-    void* memory = ::operator new(bytes == 0 ? 1 : bytes, std::nothrow);
-    if (memory && bytes >= kPrefaultedPixelBytes) Prefault(memory, bytes);
+    void* memory = ::operator new(bytes);
+    if (bytes >= kPrefaultedPixelBytes) Prefault(memory, bytes);
     return memory;
 }
 

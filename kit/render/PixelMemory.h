@@ -15,7 +15,7 @@ namespace kit {
 // Buffers of at least this many bytes are faulted in whole when they are allocated.
 inline constexpr std::size_t kPrefaultedPixelBytes = std::size_t{256} << 10;
 
-// Null when the memory cannot be had.
+// Throws std::bad_alloc when the memory cannot be had.
 void* AllocatePixelMemory(std::size_t bytes);
 void FreePixelMemory(void* memory) noexcept;
 
@@ -29,9 +29,7 @@ struct PixelAllocator {
 
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* memory = AllocatePixelMemory(n * sizeof(T));
-        if (!memory) throw std::bad_alloc();
-        return static_cast<T*>(memory);
+        return static_cast<T*>(AllocatePixelMemory(n * sizeof(T)));
     }
     void deallocate(T* memory, std::size_t) noexcept { FreePixelMemory(memory); }
 

@@ -218,8 +218,8 @@ void ModulateRun(std::uint32_t* texels, int count, std::uint32_t colour) {
 
 // ShadeRun for a run whose texels all equal `texel`, without depth (a solid or stretched
 // one-texel quad, as the fade): the source's share of the blend is the same for every pixel.
+// The texel already carries the vertex colour, so `s` has a white one.
 void ShadeUniformRun(const Shading& s, std::uint32_t texel, std::uint32_t* out, int count) {
-    if (s.colour != 0xFFFFFFFFu) ModulateRun(&texel, 1, s.colour);
     if (s.alphaTest && (texel >> 24) == 0) return;
     int i = 0;
 #if defined(__SSE2__)
@@ -247,10 +247,8 @@ void ShadeUniformRun(const Shading& s, std::uint32_t texel, std::uint32_t* out, 
         for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), solid);
     }
 #endif
-    Shading plain = s;
-    plain.colour = 0xFFFFFFFFu;
     float unused = 0.0f;
-    for (; i < count; ++i) ShadePixel(plain, texel, out[i], unused);
+    for (; i < count; ++i) ShadePixel(s, texel, out[i], unused);
 }
 
 // Shades a run of pixels with a run of texels.

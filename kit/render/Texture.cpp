@@ -1,7 +1,7 @@
 #include "Texture.h"
 
-#include <bit>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "kit/render/Picture.h"
@@ -78,29 +78,13 @@ CTexture* CTexture::CreateFromLAG(const char* file, const char* entry, int /*for
     if (CTexture* shared = FindShared(key)) return shared;
 
     // The entry is unpacked straight into the texture's own pixels.
-    kit::PixelVector argb;
-    std::int32_t width = 0, height = 0;
-    const char* error = LagImage::LoadBgra(file, entry, [&](std::int32_t w, std::int32_t h) {
-        if (w > kit::kMaxPictureSide || h > kit::kMaxPictureSide) return std::span<std::uint8_t>();
-        width = w;
-        height = h;
-        const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        argb.resize(pixels);  // left unfilled: the loader writes every pixel or fails
-        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(argb.data()), argb.size() * 4);
-    });
-    if (error) {
+    const char* error = nullptr;
+    std::optional<kit::Picture> picture = kit::LoadLagPicture(file, entry, &error);
+    if (!picture) {
         LogLoadFailure(error);
         return nullptr;
     }
-    // Blue, green, red and alpha bytes read as one ARGB word on a little-endian machine.
-    if constexpr (std::endian::native != std::endian::little) {
-        for (std::uint32_t& pixel : argb) {
-            const auto* p = reinterpret_cast<const std::uint8_t*>(&pixel);
-            pixel = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-                    static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-        }
-    }
-    return Share(CreateFromPixels(width, height, std::move(argb)), key);
+    return Share(CreateFromPixels(picture->width, picture->height, std::move(picture->argb)), key);
 }
 
 CTexture* CTexture::CreateFromFile(const char* file, int format) {

@@ -53,6 +53,12 @@ TEST_F(LagArchive, FindsEntriesByNameInAnyCaseAndTakesTheFirst) {
         EXPECT_EQ(w, 1);
         EXPECT_EQ(f, 1);
     }
+    // A name no entry has reports nothing: no size of the entries walked past.
+    std::int32_t w = 0, h = 0, f = -1;
+    EXPECT_EQ(LagImage::ReadEntry("sheets.lag", "missing", &w, &h, {}, &f), 0u);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(f, 0);
     LagImage image;
     EXPECT_EQ(image.LoadAsDds("SHEETS.LAG", "NeLeT"), nullptr);
     EXPECT_EQ(DdsPixels(image), (std::vector<std::uint8_t>{1, 2, 3, 4}));

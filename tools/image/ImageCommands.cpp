@@ -1,5 +1,6 @@
 // lag-list, lag-png, lfd-info.
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "kit/render/Picture.h"
@@ -49,19 +50,10 @@ int LagList(std::span<const std::string> args) {
 
 int LagPng(std::span<const std::string> args) {
     if (args.size() != 3) return UsageError(kCommands[1]);
-    LagImage image;
-    if (const char* error = image.LoadAsDds(args[0], args[1])) return CommandError(args[0] + ": " + error);
-    std::int32_t width = 0, height = 0, pitch = 0;
-    const std::uint8_t* bgra = nullptr;
-    image.GetSize(&width, &height);
-    image.GetBuffer(&bgra, &pitch);
-    kit::Picture picture{width, height, kit::PixelVector(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
-    for (std::size_t i = 0; i < picture.argb.size(); ++i) {
-        const std::uint8_t* p = bgra + i * 4;
-        picture.argb[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-                          static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-    }
-    if (!WriteFileBytes(args[2], kit::EncodePng(picture, true))) return CommandError("cannot write " + args[2]);
+    const char* error = nullptr;
+    const std::optional<kit::Picture> picture = kit::LoadLagPicture(args[0], args[1], &error);
+    if (!picture) return CommandError(args[0] + ": " + error);
+    if (!WriteFileBytes(args[2], kit::EncodePng(*picture, true))) return CommandError("cannot write " + args[2]);
     return 0;
 }
 
