@@ -9,10 +9,22 @@ cmake --build "$build" --target render_bench sound_bench stage_bench startup_ben
 # Each benchmark runs five times and its median is printed, so that one busy moment of a shared
 # machine moves no figure; ratios are taken between figures of this one run.
 medians=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
-only_medians() { grep -E '^(Benchmark|-+$)|_median '; }
+# A benchmark that stops with an error prints no median: its error lines are kept, and the
+# script fails at the end.
+failed=0
+run() {
+    local out
+    out=$("$@" "${medians[@]}") || failed=1
+    grep -E '^(Benchmark|-+$)|_median |ERROR OCCURRED' <<<"$out" || true
+    if grep -q 'ERROR OCCURRED' <<<"$out"; then failed=1; fi
+}
 uptime
-"$build/bench/render/render_bench" --benchmark_filter='FrameCopy|FullScreenBlendedQuad$|FullScreenFade|FiveHundredSprites' "${medians[@]}" | only_medians
-"$build/bench/stage/stage_bench" "${medians[@]}" | only_medians
-"$build/bench/sound/sound_bench" "${medians[@]}" | only_medians
-"$build/bench/game/startup_bench" "${medians[@]}" | only_medians
+run "$build/bench/render/render_bench" --benchmark_filter='FrameCopy|FullScreenBlendedQuad$|FullScreenFade|FiveHundredSprites'
+run "$build/bench/stage/stage_bench"
+run "$build/bench/sound/sound_bench"
+run "$build/bench/game/startup_bench"
 uptime
+if ((failed)); then
+    echo "goals: a benchmark failed; its error is above" >&2
+    exit 1
+fi
