@@ -25,15 +25,34 @@ constexpr double kShortLimit = 0.1;
 
 constexpr const char* kExitNote = "\nvoid exit() { note('exit'); }\n";
 
-TEST_F(AdvTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
+// A script that runs away: the frames its scene lasts, the notes it leaves and the trace that
+// tells why it ended.
+struct RunawayCase {
+    const char* name;
+    const char* script;
+    int frames;  // until the scene is over
+    Strings notes;
+    const char* trace;
+};
+
+class RunawayTest : public AdvTest {
+protected:
+    // Plays the case's scene to its end; a script without its own exit gets one that notes "exit".
+    void ExpectEnds(const RunawayCase& c) {
+        Notes().clear();
+        StartKit();
+        const bool ownExit = std::string(c.script).find("void exit()") != std::string::npos;
+        auto host = LoadHost(std::string(c.script) + (ownExit ? "" : kExitNote));
+        EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
+        host.reset();
+        EXPECT_EQ(Notes(), c.notes) << c.name;
+        EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
+    }
+};
+
+TEST_F(RunawayTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
     adv::CScriptLoader::RunawayLimitSeconds = kShortLimit;
-    const struct {
-        const char* name;
-        const char* script;
-        int frames;  // until the scene is over
-        Strings notes;
-        const char* trace;
-    } cases[] = {
+    const RunawayCase cases[] = {
         {"main loops at once", "void main() { while (true) {} }", 1, {"exit"}, "main: ran 0.1"},
         {"main loops after a frame", "void main() { note('1'); suspend(); for (;;); }", 2, {"1", "exit"},
          "main: ran 0.1"},
@@ -46,17 +65,7 @@ TEST_F(AdvTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
         {"exit loops", "void main() { note('main'); }\nvoid exit() { note('exit'); while (true) {} }", 1,
          {"main", "exit"}, "exit: ran 0.1"},
     };
-    for (const auto& c : cases) {
-        Notes().clear();
-        StartKit();
-        const bool ownExit = std::string(c.script).find("void exit()") != std::string::npos;
-        SCOPED_TRACE(c.name);
-        auto host = LoadHost(std::string(c.script) + (ownExit ? "" : kExitNote));
-        EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
-        host.reset();
-        EXPECT_EQ(Notes(), c.notes) << c.name;
-        EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
-    }
+    for (const auto& c : cases) ExpectEnds(c);
 }
 
 TEST_F(AdvTest, ALoopingGlobalInitialiserIsAbortedAndTheBuildReportsIt) {
@@ -158,19 +167,13 @@ private:
     bool set_ = false;
 };
 
-TEST_F(AdvTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndTheNextSceneRuns) {
+TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndTheNextSceneRuns) {
     // A string keeps its characters outside the script engines' memory; only the bound on what
     // one run allocates may stop these, not the clock or the engines' budget.
     adv::CScriptLoader::RunawayLimitSeconds = 60.0;
     adv::RunHeap::Bound = std::size_t{1} << 20;
     const AddressSpaceCap cap;
-    const struct {
-        const char* name;
-        const char* script;
-        int frames;  // until the scene is over
-        Strings notes;
-        const char* trace;
-    } cases[] = {
+    const RunawayCase cases[] = {
         // One statement doubles the string: memory runs out long before the clock could stop it.
         {"main doubles a string", "void main() { string s = 'ab'; while (true) s += s; }", 1, {"exit"},
          "main: one run allocated more than 1 MiB; aborted"},
@@ -185,14 +188,7 @@ TEST_F(AdvTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndThe
          1, {"exit"}, "main: one run allocated more than 1 MiB; aborted"},
     };
     for (const auto& c : cases) {
-        Notes().clear();
-        StartKit();
-        SCOPED_TRACE(c.name);
-        auto host = LoadHost(std::string(c.script) + kExitNote);
-        EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
-        host.reset();
-        EXPECT_EQ(Notes(), c.notes) << c.name;
-        EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
+        ExpectEnds(c);
         auto next = LoadHost("void main() { note('next'); string s = 'ab'; for (int i = 0; i < 10; ++i) s += s; }\n");
         EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
         EXPECT_EQ(Notes().back(), "next") << c.name;
