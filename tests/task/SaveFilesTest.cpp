@@ -323,6 +323,8 @@ TEST_F(SaveFiles, StaleTemporariesOfSaveFilesAreRemoved) {
     const std::pair<std::string, bool> cases[] = {
         {"flagS.dat.4242-0.tmp", true},
         {"countB.dat.1-12.tmp", true},
+        {"flagD.dat.7-1.tmp", true},
+        {"countD.dat.7-2.tmp", true},
         {"flagM.dat.99999999999999999999-3.tmp", true},
         {"flagS.dat", false},
         {"notes.4242-0.tmp", false},
@@ -652,19 +654,32 @@ TEST_F(SaveFiles, AFailedRewriteKeepsTheOldBytesAndTheTables) {
     EXPECT_EQ(FolderEntries(), 3u) << "no temporary file is left behind";
 }
 
+// A save folder its player may not write to: the record is not saved, and neither the file nor
+// the table takes it.
 TEST_F(SaveFiles, AReadOnlyFolderKeepsTheOldBytes) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     RecordTable[0] = {60, 20, 1};
     Write("savedata/flagS.dat", EncodeRecords(RecordTable));
     const Bytes oldRecords = Read("savedata/flagS.dat");
-    fs::permissions("savedata", fs::perms::owner_read | fs::perms::owner_exec);
+    testsupport::OpenFolderToNonOwner(folder_);
+    fs::permissions("savedata", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    fs::permissions("savedata/flagS.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                                              fs::perms::others_write);
 
-    CurrentRecordIndex = 0;
-    SetStagePath("data/mainmap/1-1.bin");
-    SaveStageRecord(40, 99, 2);
+    const int status = testsupport::RunAsNonOwner(
+        [] {
+            CurrentRecordIndex = 0;
+            SetStagePath("data/mainmap/1-1.bin");
+            SaveStageRecord(40, 99, 2);
+            return RecordTable[0].score == 60 ? 0 : 1;
+        },
+        "errors.txt");
 
+    EXPECT_EQ(status, 0) << "the table took a record that was not saved";
     EXPECT_EQ(Read("savedata/flagS.dat"), oldRecords);
-    EXPECT_EQ(RecordTable[0].score, 60);
+    EXPECT_EQ(FolderEntries(), 1u) << "no temporary file is left behind";
+    const Bytes errors = Read("errors.txt");
+    EXPECT_EQ(std::string(errors.begin(), errors.end()), "savedata/flagS.dat: cannot be saved (Permission denied)\n");
 }
 
 }  // namespace
