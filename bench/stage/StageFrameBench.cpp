@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,15 +59,34 @@ benchmark::Counter PercentOf60FpsFrame(std::chrono::steady_clock::duration spent
     return benchmark::Counter(frames > 0 ? 100.0 * seconds * 60.0 / static_cast<double>(frames) : 0.0);
 }
 
+// A new folder under the temporary folder, made the current folder while it lives and then
+// removed: each run of the benchmark gets its own, so that runs side by side keep theirs.
+class ScratchFolder {
+public:
+    ScratchFolder() : previous_(std::filesystem::current_path()) {
+        std::string name = (std::filesystem::temp_directory_path() / "sornel_stage_bench_XXXXXX").string();
+        if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a scratch folder beside " + name);
+        dir_ = name;
+        std::filesystem::current_path(dir_);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
 // Plays the map that writeMap makes, in a scratch folder of its own, one frame an iteration;
 // the cursor wanders so that the doll's trail is drawn in full. The quads of the last frame.
 template <class WriteMap>
-std::size_t PlayWithWanderingCursor(benchmark::State& state, const char* folder, WriteMap writeMap) {
-    const auto previous = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+std::size_t PlayWithWanderingCursor(benchmark::State& state, WriteMap writeMap) {
+    const ScratchFolder scratch;
     scenetest::StageAssets::WriteFullSize(false);
     std::size_t quads = 0;
     {
@@ -82,13 +103,11 @@ std::size_t PlayWithWanderingCursor(benchmark::State& state, const char* folder,
             PercentOf60FpsFrame(std::chrono::steady_clock::now() - start, state.iterations());
         quads = stage.Draws().size();
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
     return quads;
 }
 
 void BM_PlayFrame(benchmark::State& state) {
-    state.counters["quads"] = static_cast<double>(PlayWithWanderingCursor(state, "sornel_stage_bench", WriteBusyMap));
+    state.counters["quads"] = static_cast<double>(PlayWithWanderingCursor(state, WriteBusyMap));
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
 
@@ -116,24 +135,33 @@ std::string WriteDollBlockMap() {
 }
 
 void BM_PlayFrameDollBlocks(benchmark::State& state) {
-    PlayWithWanderingCursor(state, "sornel_stage_bench_dolls", WriteDollBlockMap);
+    PlayWithWanderingCursor(state, WriteDollBlockMap);
 }
 BENCHMARK(BM_PlayFrameDollBlocks)->Unit(benchmark::kMicrosecond);
 
 // A 60 x 60 map of 15 bands four rows high: a ceiling of 56 blocks, two rows of 56 places for
 // walkers and a full floor (1,740 blocks in all). The top band is Nelet's alone; the 1,568
-// places of the others hold `walkers`, spread evenly, all walking and turning at once.
-std::string WriteWalkerMap(int walkers) {
+// places of the others hold `walkers`, spread evenly, all walking and turning at once. The
+// floors of those bands hold `extending` blocks that rise and sink in place of plain ones
+// (every other cell for 420), spread evenly too: walkers fall through and are lifted back.
+std::string WriteWalkerMap(int walkers, int extending = 0) {
     constexpr int kSide = 60;
     constexpr int kPlaces = 14 * 2 * 56;
+    constexpr int kFloorPlaces = 14 * kSide;
     std::vector<std::string> blocks(kSide, std::string(kSide, '.'));
     std::vector<std::string> objects(kSide, std::string(kSide, '.'));
-    int place = 0, placed = 0;
+    int place = 0, placed = 0, floorPlace = 0, extendingPlaced = 0;
     for (int band = 0; band < 15; ++band) {
         const std::size_t top = std::size_t(band) * 4;
         blocks[top] = std::string(2, '.') + std::string(56, '#') + std::string(2, '.');
         blocks[top + 3] = std::string(kSide, '#');
         if (band == 0) continue;
+        for (std::size_t column = 0; column < kSide; ++column, ++floorPlace) {
+            if (static_cast<long long>(floorPlace) * extending / kFloorPlaces == extendingPlaced) {
+                blocks[top + 3][column] = 'e';
+                ++extendingPlaced;
+            }
+        }
         for (std::size_t row = top + 1; row <= top + 2; ++row) {
             for (std::size_t column = 2; column < 58; ++column, ++place) {
                 if (static_cast<long long>(place) * walkers / kPlaces == placed) {
@@ -149,6 +177,7 @@ std::string WriteWalkerMap(int walkers) {
         .Legend('N', 11)
         .Legend('w', 20)
         .Legend('v', 24)
+        .Legend('e', 41)
         .Draw(Layer::Block, blocks)
         .Draw(Layer::Object, objects)
         .TimeLimit(0)
@@ -160,9 +189,18 @@ std::string WriteWalkerMap(int walkers) {
 void BM_PlayFrameWalkers(benchmark::State& state) {
     const int walkers = int(state.range(0));
     state.counters["quads"] = static_cast<double>(
-        PlayWithWanderingCursor(state, "sornel_stage_bench_walkers", [walkers] { return WriteWalkerMap(walkers); }));
+        PlayWithWanderingCursor(state, [walkers] { return WriteWalkerMap(walkers); }));
 }
 BENCHMARK(BM_PlayFrameWalkers)->Arg(400)->Arg(1568)->Unit(benchmark::kMicrosecond);
+
+// The densest walker map with extending blocks in its floors (420: every other floor cell),
+// which enemies must be tested against and which push the walkers on them.
+void BM_PlayFrameWalkersExtendingBlocks(benchmark::State& state) {
+    const int walkers = int(state.range(0)), extending = int(state.range(1));
+    state.counters["quads"] = static_cast<double>(PlayWithWanderingCursor(
+        state, [walkers, extending] { return WriteWalkerMap(walkers, extending); }));
+}
+BENCHMARK(BM_PlayFrameWalkersExtendingBlocks)->Args({1568, 420})->Unit(benchmark::kMicrosecond);
 
 // The largest story map of the sample data set, played from a copy of the set's data; a try
 // that ends starts again, outside the timing.
@@ -173,12 +211,8 @@ void BM_PlayFrameSampleMap(benchmark::State& state) {
         state.SkipWithError("no sample data set beside the game");
         return;
     }
-    const auto previous = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / "sornel_stage_bench_sample";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy(game / "data", dir / "data", std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(dir);
+    const ScratchFolder scratch;
+    std::filesystem::copy(game / "data", "data", std::filesystem::copy_options::recursive);
     {
         std::unique_ptr<scenetest::SceneStepper> stage;
         int frame = 0;
@@ -200,8 +234,6 @@ void BM_PlayFrameSampleMap(benchmark::State& state) {
         state.counters["percent_of_60fps_frame"] = PercentOf60FpsFrame(played, state.iterations());
         if (stage && !stage->Ended()) state.counters["quads"] = static_cast<double>(stage->Draws().size());
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PlayFrameSampleMap)->Unit(benchmark::kMicrosecond);
 
