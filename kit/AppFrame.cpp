@@ -246,7 +246,7 @@ int RunApplication(int argc, char** argv, const Application& application) {
         return 2;
     }
     // Taken before the start-up hook, which may already read and write the save files.
-    InstanceLock lock;
+    InstanceLock lock(application.saveFolder);
     switch (lock.Acquire(folder, error)) {
         case InstanceLock::Result::Acquired: break;
         case InstanceLock::Result::HeldElsewhere: ShowErrorBox("２重起動は許可されてません"); return 1;

@@ -16,6 +16,9 @@ struct Application {
     // Checks the program's own options once the program folder is current (a path they name
     // is then found); false refuses the run as a bad option is refused, with `error` naming it.
     OptionsCheckHook checkOptions = nullptr;
+    // The folder inside the program folder that holds the saves: whoever may write it may
+    // hold the program folder's lock.
+    const char* saveFolder = "";
     // The usage lines of the program's own options, shown after the frame's.
     const char* optionsUsage = "";
 };

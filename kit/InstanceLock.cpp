@@ -9,6 +9,20 @@
 
 namespace kit {
 
+namespace {
+
+// The lock file's mode for the writers of `writers`, a folder: read and write for its owner,
+// and for its group and for others when they may write that folder. The group counts only as
+// the lock file's group: one who is not in it could not open the file through it.
+mode_t LockMode(const struct stat& writers, const struct stat& lockFile) {
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if ((writers.st_mode & S_IWGRP) != 0 && lockFile.st_gid == writers.st_gid) mode |= S_IRGRP | S_IWGRP;
+    if ((writers.st_mode & S_IWOTH) != 0) mode |= S_IROTH | S_IWOTH;
+    return mode;
+}
+
+}  // namespace
+
 InstanceLock::~InstanceLock() { Release(); }
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::string& error) {
@@ -26,12 +40,27 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::strin
         error = path + ": not a regular file";
         return Result::Failed;
     }
-    // Only its owner may open it: anyone who could open it could hold the lock and keep the
-    // game from starting. A lock file made readable by an older run is closed up again.
-    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && st.st_uid == geteuid() && fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        error = path + ": " + std::strerror(errno);
+    // Anyone who could open the file could hold the lock and keep the game from starting, and
+    // anyone who may write the saves must be able to: the file is given the save folder's
+    // writers, also when an older run left it open to others, or to fewer. Only its owner can.
+    struct stat writers {};
+    const bool saveFolderThere = !saveFolder_.empty() &&
+                                 stat((folder + '/' + saveFolder_).c_str(), &writers) == 0 && S_ISDIR(writers.st_mode);
+    if (!saveFolderThere && stat(folder.c_str(), &writers) != 0) {
+        error = folder + ": " + std::strerror(errno);
         close(fd);
         return Result::Failed;
+    }
+    if (st.st_uid == geteuid()) {
+        // A folder that is not set-group-ID gives a new file the maker's own group.
+        const bool otherGroup = (writers.st_mode & S_IWGRP) != 0 && st.st_gid != writers.st_gid;
+        if (otherGroup && fchown(fd, static_cast<uid_t>(-1), writers.st_gid) == 0) st.st_gid = writers.st_gid;
+        const mode_t mode = LockMode(writers, st);
+        if ((st.st_mode & 07777) != mode && fchmod(fd, mode) != 0) {
+            error = path + ": " + std::strerror(errno);
+            close(fd);
+            return Result::Failed;
+        }
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;

@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     game.main = GameMain;
     game.checkOptions = CheckLaunchStage;
     game.optionsUsage = LaunchOptionsUsage;
+    game.saveFolder = "savedata";
     return kit::RunApplication(static_cast<int>(args.size()) - 1, args.data(), game);
 }

@@ -242,6 +242,19 @@ TEST(GameProgram, ASecondInstanceIsRefused) {
     EXPECT_EQ(e2e::Wait(again, 60s), std::optional<int>(0)) << "the lock goes with its holder";
 }
 
+// A lock that cannot be taken ends the start: the game never runs unlocked beside another.
+TEST(GameProgram, ALockFileThatIsALinkEndsTheStart) {
+    const std::string root = e2e::FreshFolder("game-lock-link");
+    const std::string lock = root + "/" + kit::InstanceLock::kFileName;
+    fs::create_symlink(root + "/elsewhere", lock);
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
+    EXPECT_NE(e2e::ReadFile(game.stderrPath).find("cannot lock the program folder: " + lock), std::string::npos)
+        << e2e::ReadFile(game.stderrPath);
+    EXPECT_FALSE(fs::exists(root + "/elsewhere"));
+    EXPECT_FALSE(fs::exists(root + "/savedata")) << "the game started";
+}
+
 // Two games on one folder would each write back their own tables over the other's records.
 TEST(GameProgram, OneFolderRunsOneGameHoweverItIsNamed) {
     const std::string base = e2e::FreshFolder("game-one-folder");

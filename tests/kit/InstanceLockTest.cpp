@@ -1,10 +1,16 @@
 #include "kit/InstanceLock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+
+#include "tests/support/NonOwner.h"
 
 namespace {
 
@@ -15,6 +21,18 @@ fs::path FreshFolder(const char* name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+// A file's permission bits as chmod writes them, such as "660".
+std::string Mode(const fs::path& path) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(fs::status(path).permissions()));
+    return text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // However the program folder is spelled, one folder has one lock.
@@ -43,22 +61,97 @@ TEST(InstanceLock, OneHolderPerFolderWhateverItsSpelling) {
     EXPECT_EQ(again.Acquire((base / "link-to-game").string(), error), kit::InstanceLock::Result::Acquired) << error;
 }
 
-// The lock file is its owner's alone, a new one and one an older run left readable: anyone who
-// could open it could hold it and keep the game from starting.
-TEST(InstanceLock, OnlyItsOwnerMayOpenTheLockFile) {
+// The lock file is open to whoever may write the save folder, and to nobody else, a new one
+// and one an older run left open to more or to fewer: anyone who could open it could hold it
+// and keep the game from starting, and anyone who may save must be able to start the game.
+TEST(InstanceLock, TheLockFileIsOpenToTheSaveFoldersWritersOnly) {
+    using P = fs::perms;
+    constexpr P kOwner = P::owner_read | P::owner_write;
+    constexpr P kGroup = P::group_read | P::group_write;
+    constexpr P kOthers = P::others_read | P::others_write;
+    constexpr P kOwnerOnly = P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec;
+    constexpr P kGroupToo = kOwnerOnly | P::group_write;
+    constexpr P kEveryone = P::all;
+    struct Case {
+        const char* what;
+        P program;
+        std::optional<P> saves;  // none: no save folder yet
+        std::optional<P> left;   // the mode an older run left, none: no lock file yet
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a new lock, only the owner writes", kOwnerOnly, kOwnerOnly, std::nullopt, "600"},
+        {"left open to group and others", kOwnerOnly, kOwnerOnly, kOwner | P::group_read | P::others_read, "600"},
+        {"left open to its group", kOwnerOnly, kOwnerOnly, kOwner | P::group_read, "600"},
+        {"left open to others", kOwnerOnly, kOwnerOnly, kOwner | P::others_read, "600"},
+        {"a new lock, the group writes the saves", kOwnerOnly, kGroupToo | P::set_gid, std::nullopt, "660"},
+        {"left closed, the group writes the saves", kOwnerOnly, kGroupToo, kOwner, "660"},
+        {"left open to all, the group writes the saves", kOwnerOnly, kGroupToo, kOwner | kGroup | kOthers,
+         "660"},
+        {"everyone writes the saves", kOwnerOnly, kEveryone, kOwner, "666"},
+        {"no save folder: the program folder's writers", kGroupToo, std::nullopt, std::nullopt, "660"},
+        {"the save folder's writers, not the program folder's", kEveryone, kOwnerOnly, std::nullopt, "600"},
+    };
     const fs::path base = FreshFolder("kit-lock-mode");
-    fs::create_directories(base / "old");
-    { std::ofstream(base / "old" / kit::InstanceLock::kFileName); }
-    fs::permissions(base / "old" / kit::InstanceLock::kFileName, fs::perms::owner_read | fs::perms::owner_write |
-                                                                     fs::perms::group_read | fs::perms::others_read);
-    fs::create_directories(base / "new");
-    for (const char* game : {"new", "old"}) {
-        SCOPED_TRACE(game);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path game = base / std::to_string(n++);
+        fs::create_directories(game);
+        if (c.left) {
+            { std::ofstream(game / kit::InstanceLock::kFileName); }
+            fs::permissions(game / kit::InstanceLock::kFileName, *c.left);
+        }
+        if (c.saves) {
+            fs::create_directories(game / "savedata");
+            fs::permissions(game / "savedata", *c.saves);
+        }
+        fs::permissions(game, c.program);
         std::string error;
-        kit::InstanceLock lock;
-        ASSERT_EQ(lock.Acquire((base / game).string(), error), kit::InstanceLock::Result::Acquired) << error;
-        EXPECT_EQ(fs::status(base / game / kit::InstanceLock::kFileName).permissions(),
-                  fs::perms::owner_read | fs::perms::owner_write);
+        kit::InstanceLock lock("savedata");
+        ASSERT_EQ(lock.Acquire(game.string(), error), kit::InstanceLock::Result::Acquired) << error;
+        EXPECT_EQ(Mode(game / kit::InstanceLock::kFileName), c.expected);
+    }
+}
+
+// Another user who may write the saves, through the save folder's group or as anyone, may
+// take the lock that the game made and left: the whole point of a shared program folder.
+TEST(InstanceLock, AnotherUserWhoMayWriteTheSavesMayTakeTheLock) {
+    const fs::path base = FreshFolder("kit-lock-shared");
+    constexpr gid_t kNogroup = 65534;  // the group of the child of RunAsNonOwner when it runs as root
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        fs::perms saves;
+        bool toTheGroup;
+    } cases[] = {
+        {"through the save folder's group", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec, true},
+        {"as anyone", fs::perms::all, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path game = base / (c.toTheGroup ? "group" : "anyone");
+        fs::create_directories(game / "savedata");
+        fs::permissions(game / "savedata", c.saves);
+        if (c.toTheGroup && root) {
+            ASSERT_EQ(::chown((game / "savedata").c_str(), 0, kNogroup), 0);
+        }
+        {
+            std::string error;
+            kit::InstanceLock maker("savedata");
+            ASSERT_EQ(maker.Acquire(game.string(), error), kit::InstanceLock::Result::Acquired) << error;
+        }
+        const std::string folder = game.string();
+        const int status = testsupport::RunAsNonOwner(
+            [&folder] {
+                std::string error;
+                kit::InstanceLock lock("savedata");
+                const kit::InstanceLock::Result result = lock.Acquire(folder, error);
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return result == kit::InstanceLock::Result::Acquired ? 0 : 1;
+            },
+            (base / "errors.txt").string());
+        EXPECT_EQ(status, 0) << ReadText(base / "errors.txt");
     }
 }
 
