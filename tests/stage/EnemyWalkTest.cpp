@@ -17,6 +17,8 @@ using stagetest::Layer;
 using stagetest::MapBuilder;
 
 constexpr int kSmallBlock = 2;
+constexpr int kRedKey = 1;
+constexpr int kStar = 100;
 
 class EnemyWalk : public stagetest::StageTest {
 protected:
@@ -93,6 +95,10 @@ TEST_F(EnemyWalk, AtAOneCellGapKinds21And23TurnAfterOneFrameWhile20And22Fall) {
     // column 6 for walkers going left; the floor below.
     const MapBuilder gapRight = Floor({"", "", "", "", "", "", "", "#########.######"});
     const MapBuilder gapLeft = Floor({"", "", "", "", "", "", "", "######.#########"});
+    // A star or a key on the ledge: the search for ground behind a walker stops at the ledge's
+    // block, which comes before them in the object list, and is not undone by them.
+    const MapBuilder starOnLedge = MapBuilder(gapRight).Cell(Layer::Object, 8, 6, kStar);
+    const MapBuilder keyOnLedge = MapBuilder(gapLeft).Cell(Layer::Object, 7, 6, kRedKey);
     const struct {
         const char* name;
         int code;
@@ -104,6 +110,8 @@ TEST_F(EnemyWalk, AtAOneCellGapKinds21And23TurnAfterOneFrameWhile20And22Fall) {
         {"21 turns", 21, 3, gapRight, false},  {"23 turns", 23, 3, gapRight, false},
         {"24 falls going left", 24, 12, gapLeft, true},
         {"25 turns going left", 25, 12, gapLeft, false},
+        {"21 turns at a ledge with a star", 21, 3, starOnLedge, false},
+        {"25 turns at a ledge with a key", 25, 12, keyOnLedge, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
