@@ -90,7 +90,7 @@ bool WriteSave(const std::string& path, const std::vector<std::uint8_t>& bytes) 
         std::fprintf(stderr, "%s: not saved, as it could not be read; it is kept as it is\n", path.c_str());
         return false;
     }
-    if ((::mkdir(kSaveFolder, 0755) != 0 && errno != EEXIST) || !mapfile::WriteFileAtomic(path, bytes)) {
+    if ((::mkdir(kSaveFolder, 0777) != 0 && errno != EEXIST) || !mapfile::WriteFileAtomic(path, bytes)) {
         std::fprintf(stderr, "%s: cannot be saved (%s)\n", path.c_str(), std::strerror(errno));
         return false;
     }

@@ -143,6 +143,19 @@ TEST_F(SaveFiles, TheFirstTitleCreatesTheFolderAndTheSharedFilesOnly) {
     EXPECT_EQ(RecordTable[143].stars, NoRecord);
 }
 
+// The save folder and files the game makes take the player's file mode creation mask, as other
+// files do: in a folder a group shares (mask 002), every member may save in them.
+TEST_F(SaveFiles, MadeSavesAreOpenAsTheCreationMaskAllows) {
+    const mode_t oldMask = ::umask(002);
+    std::array<SlotSummary, SlotCount> summaries;
+    ReadTitleSaves(summaries);
+    ::umask(oldMask);
+    EXPECT_EQ(fs::status("savedata").permissions(), fs::perms::all & ~fs::perms::others_write);
+    EXPECT_EQ(fs::status("savedata/flagS.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                  fs::perms::others_read);
+}
+
 TEST_F(SaveFiles, TheTitleReadsSummariesAndRebuildsAMissingHighestProgress) {
     Write("savedata/flagA.dat", Ints({1, 3}));
     Write("savedata/flagB.dat", Ints({0, 6}));   // never started: its progress is not shown
