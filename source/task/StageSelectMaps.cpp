@@ -20,10 +20,11 @@ std::optional<StageInfo> StageInfoAt(std::uint64_t fileSize, const mapfile::Read
     if (!trailer) return std::nullopt;
     // The text ends at its first NUL (a length may count a terminator): the screens join their
     // texts to build one glyph sprite, which would stop there and lose every later letter.
-    // No byte of a two-byte character is 0, so the cut splits none.
+    // No byte of a two-byte character is 0, so the cut splits none. A lead byte left alone at
+    // the end (a cut inside a character) would take the next text's first letter.
     std::string_view text = trailer->text;
     text = text.substr(0, text.find('\0'));
-    return StageInfo{trailer->starCount, std::string(CutSjis(text, kStageTextBytes))};
+    return StageInfo{trailer->starCount, std::string(TrimLoneLeadByte(CutSjis(text, kStageTextBytes)))};
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ std::vector<std::string> ListMapNames(std::string_view folder);
 
 struct StageInfo {
     std::int32_t starCount = 0;
-    // Up to its first NUL, at most kStageTextBytes, never ending inside a two-byte character.
+    // Up to its first NUL, at most kStageTextBytes, never ending inside a two-byte character
+    // nor in a lone lead byte.
     std::string text;
 };
 

@@ -174,13 +174,17 @@ void CTaskMain::ReadStageText() {
 
 void CTaskMain::LoadResources() {
     const std::string_view text(stageText.data(), strnlen(stageText.data(), stageText.size()));
-    // A lead byte left alone at the end of the name would take the hyphen after it as its
-    // trail byte; it is dropped, as it is when drawn.
-    const std::string_view name = TrimLoneLeadByte(CutSjis(mapfile::StageName(text), 99));
+    // A lead byte left alone at the end of the name would take what follows as its trail
+    // byte: the carriage return that the usual CR LF leaves in the name, or the hyphen. It is
+    // dropped, as it is when drawn; the carriage return stays.
+    std::string_view name = CutSjis(mapfile::StageName(text), 99);
+    const bool carriageReturn = name.ends_with('\r');
+    if (carriageReturn) name.remove_suffix(1);
+    name = TrimLoneLeadByte(name);
     char caption[160];
     // The full-width space (Shift-JIS 81 40) before the hyphen is part of the caption.
-    std::snprintf(caption, sizeof caption, "%s\x81\x40-%.*s-", kGameTitle, static_cast<int>(name.size()),
-                  name.data());
+    std::snprintf(caption, sizeof caption, "%s\x81\x40-%.*s%s-", kGameTitle, static_cast<int>(name.size()),
+                  name.data(), carriageReturn ? "\r" : "");
     SetWindowCaption(caption);
 
     savedCursorX = savedCursorY = 0.0f;

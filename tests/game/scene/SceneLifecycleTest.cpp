@@ -72,6 +72,8 @@ TEST_F(SceneLifecycle, StageTextCases) {
         {"text cut to 255 bytes", longText, longText.substr(0, 255), longText.substr(0, 99)},
         // A lead byte left alone would take the caption's hyphen as its trail byte.
         {"name ending in a lone lead byte", "Name\x82\nrest", "Name\x82\nrest", "Name"},
+        // The usual layout: the lone byte would pair with the carriage return, which stays.
+        {"name ending in a lone lead byte before CR LF", "Name\x82\r\nrest", "Name\x82\r\nrest", "Name\r"},
         {"name cut inside a two-byte character", longName.substr(0, 98) + "\x82\xA0\n", longName.substr(0, 98) + "\x82\xA0\n",
          longName.substr(0, 98)},
         {"a two-byte character ending the name is kept", "Name\x82\xA0\n", "Name\x82\xA0\n", "Name\x82\xA0"},

@@ -138,28 +138,40 @@ TEST_F(RecordsScene, StageAndBossNamesAreWrittenWithTheirShadowsAtTheirRows) {
     EXPECT_EQ(rank.Texts(), expected);
 }
 
-// The first map's text length counts a terminating NUL. The page builds its glyphs from the
-// texts of all nine maps, so a NUL kept in the first would leave every later name without the
-// letters it does not share.
-TEST_F(RecordsScene, ATextEndingInACountedNulLeavesEveryOtherNameItsLetters) {
-    WriteMaps();
-    WriteMap("data/mainmap/1-1.bin", 3, std::string("First Steps\r\n\0", 14));
-    ShellStepper rank = ShellStepper::Records();
-    rank.Step();
-    EXPECT_EQ(Rank().stageTexts[0], "First Steps\r\n");
-    const CFontSprite2D* glyphs = Rank().NameGlyphs();
-    ASSERT_NE(glyphs, nullptr);
-    int names = 0;
-    for (const kit::LoggedText& text : rank.Texts()) {
-        if (text.text.empty()) continue;
-        ++names;
-        for (const char c : text.text) {
-            if (std::isgraph(static_cast<unsigned char>(c))) {
-                EXPECT_TRUE(glyphs->GlyphOfCode(std::uint8_t(c))) << text.text << ": '" << c << "'";
+// The page builds its glyphs from the texts of all nine maps joined, so the end of the first
+// text must not reach into the next: a NUL that its length counts would end the joined text
+// there, and a lead byte left alone by a cut inside a character would take the next text's
+// first letter (the B of "Blue Door") as its trail byte.
+TEST_F(RecordsScene, HowTheFirstTextEndsLeavesEveryOtherNameItsLetters) {
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a counted NUL", std::string("First Steps\r\n\0", 14)},
+        {"a lone lead byte", "First Steps\r\n\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteMaps();
+        WriteMap("data/mainmap/1-1.bin", 3, c.text);
+        WriteMap("data/mainmap/1-2.bin", 3, "Blue Door\r\n");
+        ShellStepper rank = ShellStepper::Records();
+        rank.Step();
+        EXPECT_EQ(Rank().stageTexts[0], "First Steps\r\n");
+        const CFontSprite2D* glyphs = Rank().NameGlyphs();
+        ASSERT_NE(glyphs, nullptr);
+        int names = 0;
+        for (const kit::LoggedText& text : rank.Texts()) {
+            if (text.text.empty()) continue;
+            ++names;
+            for (const char ch : text.text) {
+                if (std::isgraph(static_cast<unsigned char>(ch))) {
+                    EXPECT_TRUE(glyphs->GlyphOfCode(std::uint8_t(ch))) << text.text << ": '" << ch << "'";
+                }
             }
         }
+        EXPECT_EQ(names, 2 * 8);  // seven stage names and the boss's, each with its shadow
     }
-    EXPECT_EQ(names, 2 * 8);  // seven stage names and the boss's, each with its shadow
 }
 
 TEST_F(RecordsScene, AMissingRecordFileIsCreatedEmpty) {

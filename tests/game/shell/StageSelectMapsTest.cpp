@@ -135,14 +135,21 @@ TEST_F(StageMaps, TextsAreCutTo255BytesWithoutSplittingACharacter) {
     EXPECT_EQ(StageNameOf("no feed", 63), "no feed");
 }
 
-// A text ends at its first NUL, such as a terminator that its length counts.
-TEST_F(StageMaps, ATextEndsAtItsFirstNul) {
+// A text ends at its first NUL, such as a terminator that its length counts, and without a
+// lead byte left alone at its end by a cut inside a character: the screens join the texts,
+// where that byte would take the next text's first letter as its trail byte.
+TEST_F(StageMaps, ATextEndsAtItsFirstNulWithoutALoneLeadByte) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
         {"First Steps\r\n\0"s, "First Steps\r\n"},
         {"Name\0\r\nrest"s, "Name"},
         {"\0hidden"s, ""},
         {"\x82\xA0\0\x82\xA0"s, "\x82\xA0"},
+        {"Door\x82"s, "Door"},
+        {"Door\x82\0rest"s, "Door"},
+        {"\x82\xA0\xE0"s, "\x82\xA0"},
+        {"\x82"s, ""},
+        {"a\x82\x82"s, "a\x82\x82"},  // one two-byte character
     };
     for (const auto& [text, expected] : cases) {
         WriteMap("m/nul.bin", 2, text);
