@@ -3,20 +3,16 @@
 #include <cstdint>
 #include <utility>
 
+#include "editor/src/CodeTags.h"
+
 namespace editor {
 namespace {
 
-// A chip picture of `size` pixels from the sheet; a code without a palette place takes place
-// (0, 0)'s picture without its code tag, whose rows are covered by the first row below it.
-void BlitChip(Surface& backBuffer, int x, int y, const Surface& sheet, const MapCell& cell, int size,
-              bool tagged) {
-    if (tagged) {
-        BlitColorKey(backBuffer, x, y, sheet, cell.chipX, cell.chipY, cell.chipX + size, cell.chipY + size);
-        return;
-    }
-    const int below = ChipTagRows(size);
-    BlitColorKey(backBuffer, x, y + below, sheet, 0, below, size, size);
-    for (int row = 0; row < below; ++row) BlitColorKey(backBuffer, x, y + row, sheet, 0, below, size, below + 1);
+// A chip picture of `size` pixels from the sheet and the tag of the cell's own code. A code
+// without a palette place has place (0, 0)'s picture, where loading put it.
+void DrawChip(Surface& backBuffer, int x, int y, const Surface& sheet, LayerKey key, const MapCell& cell, int size) {
+    BlitColorKey(backBuffer, x, y, sheet, cell.chipX, cell.chipY, cell.chipX + size, cell.chipY + size);
+    DrawCodeTag(backBuffer, x, y, size, CodeTagText(key, cell.value));
 }
 
 }  // namespace
@@ -37,11 +33,11 @@ void RenderMapView(const MapDocument& document, const EditorSheets& sheets, Surf
         // reach into the view.
         if (static_cast<unsigned>(x + 40) > 679u || static_cast<unsigned>(y + 40) > 519u) continue;
         if (large[i].value != 0) {
-            BlitChip(backBuffer, x, y, sheets.large, large[i], 80, document.HasPalettePlace(kLargeLayer, large[i].value));
+            DrawChip(backBuffer, x, y, sheets.large, kLargeLayer, large[i], 80);
         }
         for (const auto& [key, cell] : {std::pair{kBlockLayer, &blocks[i]}, std::pair{kObjectLayer, &objects[i]}}) {
             if (cell->value == 0) continue;
-            BlitChip(backBuffer, x, y, sheets.small, *cell, 40, document.HasPalettePlace(key, cell->value));
+            DrawChip(backBuffer, x, y, sheets.small, key, *cell, 40);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing the map view: the 16 x 12 cells at the scroll position over the view background,
-// large chips first, then blocks and objects, the grid and the red edges of the map.
+// large chips first, then blocks and objects, each with its code tag, the grid and the red
+// edges of the map.
 
 #include "editor/src/MapDocument.h"
 #include "editor/src/Surface.h"
@@ -16,10 +17,6 @@ struct EditorSheets {
     Surface large;
     Surface background;
 };
-
-// Every chip picture carries its code in a tag over its top rows (the data builder draws it
-// there): this many rows of a chip `size` pixels high.
-constexpr int ChipTagRows(int size) { return size / 4 + 1; }
 
 // Draws the view of the document into a 640 x 480 back buffer.
 void RenderMapView(const MapDocument& document, const EditorSheets& sheets, Surface& backBuffer);

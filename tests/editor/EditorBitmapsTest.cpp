@@ -44,7 +44,43 @@ TEST(EditorBitmaps, EveryPlaceWithAChipShowsItAndBlankPlacesStayEmpty) {
             if (entry.value == 0) {
                 EXPECT_EQ(visible, 0);
             } else {
-                EXPECT_GT(visible, size * size / 8) << "at " << entry.chipX << ", " << entry.chipY;
+                // An off timed block is no more than its dotted outline.
+                EXPECT_GT(visible, size * size / 10) << "at " << entry.chipX << ", " << entry.chipY;
+            }
+        }
+    }
+}
+
+// Code tags stand only where a palette shows them legibly: every chip of the 80-pixel sheet,
+// whose palette halves a tag to 10 pixels high, has one in its top-left corner; no chip of the
+// 40-pixel sheet has one, as its palette would halve it to 5 pixels. The map view tags every
+// chip itself.
+TEST(EditorBitmaps, CodeTagsStandOnlyOnTheSheetWhosePaletteCanShowThem) {
+    MapDocument doc;
+    ASSERT_TRUE(doc.CreatePalette(PaletteId::kChips40, kPaletteSheetSize, kPaletteSheetSize));
+    ASSERT_TRUE(doc.CreatePalette(PaletteId::kChips80, kPaletteSheetSize, kPaletteSheetSize));
+    const kit::Picture small = databuilder::EditorSmallChipSheet();
+    const kit::Picture large = databuilder::EditorLargeChipSheet();
+    struct Sheet {
+        PaletteId id;
+        const kit::Picture* picture;
+        int size;
+        bool tagged;
+    };
+    for (const Sheet& sheet : {Sheet{PaletteId::kChips40, &small, 40, false}, Sheet{PaletteId::kChips80, &large, 80, true}}) {
+        const int boxWidth = sheet.size * 3 / 4, boxHeight = sheet.size / 4;
+        for (const PaletteEntry& entry : doc.Palette(sheet.id).Entries()) {
+            if (entry.value == 0) continue;
+            int paper = 0;
+            for (int y = entry.chipY + 1; y <= entry.chipY + boxHeight; ++y)
+                for (int x = entry.chipX + 1; x <= entry.chipX + boxWidth; ++x)
+                    paper += sheet.picture->argb[std::size_t(y) * std::size_t(sheet.picture->width) + std::size_t(x)] ==
+                             databuilder::kCodeTagPaper;
+            SCOPED_TRACE("code " + std::to_string(entry.value) + " of layer " + std::to_string(entry.layerKey));
+            if (sheet.tagged) {
+                EXPECT_GT(paper, boxWidth * boxHeight / 2) << "no tag";
+            } else {
+                EXPECT_LT(paper, boxWidth * boxHeight / 2) << "a tag too small to read in the palette";
             }
         }
     }

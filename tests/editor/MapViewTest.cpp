@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "editor/src/CodeTags.h"
 #include "formats/mapfile/MapFile.h"
 
 namespace editor {
@@ -49,11 +52,12 @@ TEST_F(ViewTest, ChipsLieOverTheBackgroundAndTheirBlackShowsIt) {
     Paint(PaletteId::kChips40, 0, 0, 245, 85);   // a block alone in cell (6, 2)
     Render();
     EXPECT_EQ(view.Pixel(20, 20), kBackground);
-    EXPECT_EQ(view.Pixel(100, 100), kLargeLeft);
-    EXPECT_EQ(view.Pixel(125, 100), kLargeRight);
-    EXPECT_EQ(view.Pixel(125, 125), kBlock) << "blocks lie above large chips";
+    // Probed below the chips' code tags.
+    EXPECT_EQ(view.Pixel(100, 110), kLargeLeft);
+    EXPECT_EQ(view.Pixel(125, 110), kLargeRight);
+    EXPECT_EQ(view.Pixel(125, 135), kBlock) << "blocks lie above large chips";
     EXPECT_EQ(view.Pixel(140, 140), kLargeRight) << "the block's black hole shows the chip below";
-    EXPECT_EQ(view.Pixel(245, 85), kBlock);
+    EXPECT_EQ(view.Pixel(245, 95), kBlock);
     EXPECT_EQ(view.Pixel(260, 100), kBackground) << "and the background where nothing is below";
 }
 
@@ -64,8 +68,8 @@ TEST_F(ViewTest, ALargeChipLeftOfTheViewShowsItsRightHalf) {
     doc.ScrollRight();
     doc.ScrollRight();  // column 2 is now just left of the view
     Render();
-    EXPECT_EQ(view.Pixel(10, 100), kLargeRight);
-    EXPECT_NE(view.Pixel(10, 100), kLargeLeft);
+    EXPECT_EQ(view.Pixel(10, 110), kLargeRight);
+    EXPECT_NE(view.Pixel(10, 110), kLargeLeft);
     EXPECT_EQ(view.Pixel(50, 100), kBackground);
 }
 
@@ -89,43 +93,77 @@ TEST_F(ViewTest, RedEdgesFollowTheScrollPosition) {
     EXPECT_EQ(view.Pixel(638, 240), kRed);
 }
 
-// The goal (L21) and other codes without a palette place show place (0, 0)'s picture, but
-// not its code tag: the tag's rows take the row below them. Picking one frames no place.
-TEST_F(ViewTest, ACodeWithoutAPlaceShowsPlaceZeroWithoutItsTag) {
-    const std::uint16_t kTag = Rgb555(250, 250, 240);
-    sheets.large.FillRect(1, 1, 60, 20, kTag);  // "L1"
-    sheets.small.FillRect(1, 1, 30, 10, kTag);  // "B2"
+// Whether the chip at (x, y) carries exactly the tag of `text`: every pixel that the tag draws
+// on its own, except where the grid crosses it.
+::testing::AssertionResult ShowsTag(const Surface& view, int x, int y, int size, const std::string& text) {
+    Surface alone(size, size);  // black, which neither the tag's paper nor its ink is
+    DrawCodeTag(alone, 0, 0, size, text);
+    int drawn = 0;
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+            const std::uint16_t want = alone.Pixel(column, row);
+            const std::uint16_t seen = view.Pixel(x + column, y + row);
+            if (want == 0 || seen == kGreen) continue;
+            ++drawn;
+            if (seen != want) {
+                return ::testing::AssertionFailure() << "not the tag " << text << " at " << column << ", " << row;
+            }
+        }
+    }
+    if (drawn == 0) return ::testing::AssertionFailure() << "the tag " << text << " draws nothing";
+    return ::testing::AssertionSuccess();
+}
+
+// Every chip is tagged with its own layer and code, whether or not a palette place puts it.
+// The goal (L21) and other codes without a place keep place (0, 0)'s picture; a block code
+// that only an object place holds borrows neither that place's picture nor its tag, and
+// picking such a cell frames no place.
+TEST_F(ViewTest, EveryChipIsTaggedWithItsOwnLayerAndCode) {
+    const std::uint16_t kSheetTag = Rgb555(255, 160, 160);
+    const std::uint16_t kKey = Rgb555(0, 200, 200);
+    sheets.large.FillRect(1, 1, 60, 20, kSheetTag);  // the 80-pixel sheet's own "L1" tag
+    sheets.small.FillRect(80, 80, 40, 40, kKey);      // place (2, 2): object 3, a key
     mapfile::MapFile file;
     file.width = 640;
     file.height = 480;
     for (auto* layer : {&file.largeLayer, &file.blockLayer, &file.objectLayer}) layer->assign(192, 0);
-    file.largeLayer[0] = 1;    // cell (0, 0): place (0, 0) itself
-    file.largeLayer[4] = 21;   // cell (4, 0): the goal
-    file.blockLayer[8] = 7;    // cell (8, 0): a block code without a place
-    file.objectLayer[10] = 50; // cell (10, 0): an object code without a place
+    // Row 1, clear of the map's red edges.
+    file.largeLayer[17] = 1;    // view (40, 40): place (0, 0) itself
+    file.largeLayer[20] = 21;   // (160, 40): the goal
+    file.blockLayer[24] = 7;    // (320, 40): a block code without a place
+    file.objectLayer[26] = 50;  // (400, 40): an object code without a place
+    file.blockLayer[28] = 3;    // (480, 40): a block code that only an object place holds
+    file.objectLayer[30] = 3;   // (560, 40): that object, the key
     ASSERT_TRUE(doc.LoadMapBytes(*mapfile::EncodeMap(file), true));
     Render();
 
-    EXPECT_EQ(view.Pixel(20, 10), kTag) << "place (0, 0)'s own code keeps its tag";
-    const auto tagPixels = [&](int left, int size) {
-        int count = 0;
-        for (int y = 0; y < size; ++y)
-            for (int x = left; x < left + size; ++x) count += view.Pixel(x, y) == kTag;
-        return count;
+    struct Case {
+        int x, size;
+        std::string tag;
+        std::uint16_t picture;  // as seen below the tag
     };
-    EXPECT_EQ(tagPixels(160, 80), 0);
-    EXPECT_EQ(tagPixels(320, 40), 0);
-    EXPECT_EQ(tagPixels(400, 40), 0);
-    EXPECT_EQ(view.Pixel(180, 10), kLargeLeft) << "the picture goes on under the tag";
-    EXPECT_EQ(view.Pixel(230, 10), kLargeRight);
-    EXPECT_EQ(view.Pixel(180, 60), kLargeLeft);
-    EXPECT_EQ(view.Pixel(325, 5), kBlock);
+    for (const Case& c : {Case{40, 80, "L1", kLargeLeft}, Case{160, 80, "L21", kLargeLeft}, Case{320, 40, "B7", kBlock},
+                          Case{400, 40, "O50", kBlock}, Case{480, 40, "B3", kBlock}, Case{560, 40, "O3", kKey}}) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_TRUE(ShowsTag(view, c.x, 40, c.size, c.tag));
+        EXPECT_EQ(view.Pixel(c.x + 5, 40 + c.size - 5), c.picture);
+        int sheetTag = 0;
+        for (int y = 40; y < 40 + c.size; ++y)
+            for (int x = c.x; x < c.x + c.size; ++x) sheetTag += view.Pixel(x, y) == kSheetTag;
+        EXPECT_EQ(sheetTag, 0) << "the sheet's tag shows beside the view's";
+    }
+    EXPECT_EQ(view.Pixel(230, 50), kLargeRight) << "the picture goes on beside the tag";
 
-    ASSERT_TRUE(doc.PickChip(165, 5));
-    EXPECT_EQ(doc.Selection().value, 21);
-    EXPECT_FALSE(doc.Palette(PaletteId::kChips80).Active()) << "no place of either palette is chosen";
-    EXPECT_FALSE(doc.Palette(PaletteId::kChips40).Active());
-    ASSERT_TRUE(doc.PickChip(5, 5));
+    for (const int x : {165, 485}) {
+        ASSERT_TRUE(doc.PickChip(x, 45));
+        EXPECT_FALSE(doc.Palette(PaletteId::kChips80).Active()) << "no place of either palette is chosen";
+        EXPECT_FALSE(doc.Palette(PaletteId::kChips40).Active());
+    }
+    EXPECT_EQ(doc.Selection(), (ChipSelection{3, 0, 0, kBlockLayer}));
+    ASSERT_TRUE(doc.PickChip(565, 45));
+    EXPECT_EQ(doc.Selection(), (ChipSelection{3, 80, 80, kObjectLayer}));
+    EXPECT_TRUE(doc.Palette(PaletteId::kChips40).Active());
+    ASSERT_TRUE(doc.PickChip(45, 45));
     EXPECT_TRUE(doc.Palette(PaletteId::kChips80).Active());
 }
 

@@ -1,5 +1,6 @@
 // The editor's pictures. Each palette place shows the chip its code puts, cut from the game's
-// own sheets (so the editor shows what the stage will), with the code in its corner.
+// own sheets (so the editor shows what the stage will); the 80-pixel chips have their code in
+// their corner.
 #include "tools/databuilder/EditorBitmaps.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ void PastePicture(Canvas& c, const kit::Picture& from, const SheetRect& rect, in
     }
 }
 
-kit::Picture PaintSheet(const std::vector<std::vector<Place>>& rows, int size) {
+kit::Picture PaintSheet(const std::vector<std::vector<Place>>& rows, int size, bool tagged) {
     const std::vector<SheetArt> sheets = StageSheetArt();
     Canvas c(512, 512);
     c.Fill(0, 0, 512, 512, stage::Rgb(0, 0, 0));
@@ -136,8 +137,9 @@ kit::Picture PaintSheet(const std::vector<std::vector<Place>>& rows, int size) {
             } else {
                 stage::PaintChip(c, x, y, size, size, stage::Rgb(150, 150, 160));
             }
+            if (!tagged) continue;
             const int tagHeight = size / 4;
-            c.Fill(x + 1, y + 1, size * 3 / 4, tagHeight, stage::Rgb(250, 250, 245));
+            c.Fill(x + 1, y + 1, size * 3 / 4, tagHeight, kCodeTagPaper);
             // Small enough for the widest tags (a letter and three digits) to keep a margin.
             c.Label(x + 1, y + 1, size * 3 / 4, tagHeight, CodeTag(place.code), stage::kInk, tagHeight - 2 - size / 40);
         }
@@ -147,8 +149,8 @@ kit::Picture PaintSheet(const std::vector<std::vector<Place>>& rows, int size) {
 
 }  // namespace
 
-kit::Picture EditorSmallChipSheet() { return PaintSheet(SmallPlaces(), 40); }
-kit::Picture EditorLargeChipSheet() { return PaintSheet(LargePlaces(), 80); }
+kit::Picture EditorSmallChipSheet() { return PaintSheet(SmallPlaces(), 40, false); }
+kit::Picture EditorLargeChipSheet() { return PaintSheet(LargePlaces(), 80, true); }
 
 kit::Picture EditorViewBackground() {
     Canvas c(640, 480);
