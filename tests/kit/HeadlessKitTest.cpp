@@ -286,24 +286,35 @@ TEST(HeadlessKit, AFrameThatCannotBeCapturedEndsTheRunAsFailed) {
     EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
 }
 
+// A folder in the list's way fails its opening; a full disk (/dev/full) only its writes.
 TEST(HeadlessKit, AQuadListThatCannotBeWrittenEndsTheRunAsFailed) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "kit-capture-quads-lost";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "frame-000001.txt");  // in the list's way
-    kit::ResetCore();
-    kit::headless::Settings settings;
-    settings.captureDir = dir.string();
-    settings.captureQuads = true;
-    kit::headless::Install(std::move(settings));
-    ASSERT_TRUE(Kit::Start());
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "folder in the way");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (full) {
+            std::filesystem::create_symlink("/dev/full", dir / "frame-000001.txt");
+        } else {
+            std::filesystem::create_directories(dir / "frame-000001.txt");
+        }
+        kit::ResetCore();
+        kit::headless::Settings settings;
+        settings.captureDir = dir.string();
+        settings.captureQuads = true;
+        kit::headless::Install(std::move(settings));
+        ASSERT_TRUE(Kit::Start());
 
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(Kit::SyncFrame(0));
-    Kit3D::Present(0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("frame-000001.txt"), std::string::npos);
-    EXPECT_TRUE(kit::headless::CaptureFailed());
-    EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
-    kit::EnableDrawLog(false);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Kit::SyncFrame(0));
+        kit::LogQuad({"sheet.lag[entry]", {1, 2, 40, 40}, {0, 0, 40, 40}});
+        Kit3D::Present(0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write " + (dir / "frame-000001.txt").string()),
+                  std::string::npos);
+        EXPECT_TRUE(kit::headless::CaptureFailed());
+        EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
+        kit::EnableDrawLog(false);
+    }
 }
 
 }  // namespace
