@@ -22,8 +22,9 @@ struct Settings {
     // counts as closed) and marks it failed, with the file named on standard error.
     std::string captureDir;
     // With a capture folder: only every N-th frame (N, 2N, ...) is written as PNG, while
-    // frames.txt gets one line per presented frame, "FRAME HASH" (FNV-1a of its pixels in
-    // 16 hex digits), so that long replays stay cheap and still comparable frame by frame.
+    // frames.txt gets one line per presented frame, "FRAME HASH" (HashPixels of FrameHash.h
+    // in 16 hex digits), so that long replays stay cheap and still comparable frame by frame.
+    // Its lines are written out with each PNG and when the device stops or the window closes.
     int captureEvery = 1;
     // With a capture folder: beside each PNG, frame-NNNNNN.txt lists the quads rendered since
     // the frame before (sheet, destination, source, angle, colour), so a person writing an

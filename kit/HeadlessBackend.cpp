@@ -1,6 +1,7 @@
 // The headless platform: scripted input, a virtual clock, counted and captured frames.
 
 #include "Backend.h"
+#include "FrameHash.h"
 #include "Headless.h"
 #include "KitCore.h"
 #include "PngWriter.h"
@@ -32,9 +33,11 @@ public:
         LogCaption(window.caption);
         return true;
     }
-    void CloseWindow() override {}
+    // Nothing more is presented: the hashes still buffered are written and checked, so the
+    // run's status counts them.
+    void CloseWindow() override { FlushHashLog(); }
     bool StartDevice(bool /*withInput*/) override { return true; }
-    void StopDevice() override {}
+    void StopDevice() override { FlushHashLog(); }
 
     std::int64_t Now() override { return now_; }
     void SleepUntil(std::int64_t deadline) override {
@@ -85,6 +88,8 @@ public:
                 if (!WriteQuads(quads)) CaptureLost(quads);
             }
             if (settings_.drawPixels && !WritePng(png, frame)) CaptureLost(png);
+            // The hashes reach the disk with each picture, not with each frame.
+            FlushHashLog();
         }
         if (settings_.onPresent) settings_.onPresent(frame);
     }
@@ -128,20 +133,18 @@ private:
         }
     }
 
+    std::string HashLogPath() const { return settings_.captureDir + "/frames.txt"; }
+
     void LogFrameHash(const FrameBuffer& frame) {
-        std::uint64_t hash = 0xCBF29CE484222325ull;
-        for (std::uint32_t pixel : frame.color) {
-            for (int shift = 0; shift < 32; shift += 8) {
-                hash ^= (pixel >> shift) & 0xFFu;
-                hash *= 0x100000001B3ull;
-            }
-        }
-        const std::string path = settings_.captureDir + "/frames.txt";
-        if (!hashLog_.is_open()) hashLog_.open(path, std::ios::app);
+        if (!hashLog_.is_open()) hashLog_.open(HashLogPath(), std::ios::app);
         char line[48];
         std::snprintf(line, sizeof line, "%lld %016llx\n", static_cast<long long>(presented_),
-                      static_cast<unsigned long long>(hash));
-        if (!(hashLog_ << line << std::flush)) CaptureLost(path);
+                      static_cast<unsigned long long>(HashPixels(frame.color)));
+        if (!(hashLog_ << line)) CaptureLost(HashLogPath());
+    }
+
+    void FlushHashLog() {
+        if (hashLog_.is_open() && !hashLog_.flush()) CaptureLost(HashLogPath());
     }
 
     // A capture with holes is no record of the run: it ends as if closed, and fails. Nothing
