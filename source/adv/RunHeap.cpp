@@ -2,7 +2,11 @@
 
 #include "source/adv/RunawayGuard.h"
 
+#include <angelscript.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace adv {
@@ -11,13 +15,89 @@ std::size_t RunHeap::Bound = std::size_t{256} << 20;
 
 namespace {
 
+// Far more accounts than scenes ever live at once: an account's slot is taken again only after
+// dozens of later scenes, so a late free of a closed account's block never lands on a live one.
+constexpr std::size_t kSlots = 64;
+
+struct Slot {
+    std::atomic<RunHeap::Account> account{0};
+    std::atomic<std::size_t> held{0};
+    std::atomic<std::size_t> engine{0};
+};
+
+Slot slots[kSlots];
+std::atomic<RunHeap::Account> lastAccount{0};
+
 thread_local RunawayGuard* charged = nullptr;
 
+// The slot of a live account; null for 0 or a closed account.
+Slot* Live(RunHeap::Account account) {
+    if (account == 0) return nullptr;
+    Slot& slot = slots[account % kSlots];
+    return slot.account.load(std::memory_order_acquire) == account ? &slot : nullptr;
+}
+
+void Add(RunHeap::Account account, std::size_t bytes, bool engine) {
+    if (Slot* slot = Live(account)) {
+        slot->held.fetch_add(bytes, std::memory_order_relaxed);
+        if (engine) slot->engine.fetch_add(bytes, std::memory_order_relaxed);
+    }
+}
+
+void Subtract(RunHeap::Account account, std::size_t bytes, bool engine) {
+    if (Slot* slot = Live(account)) {
+        slot->held.fetch_sub(bytes, std::memory_order_relaxed);
+        if (engine) slot->engine.fetch_sub(bytes, std::memory_order_relaxed);
+    }
+}
+
+// Whether the script calls a method of its string type that returns no array: std::string
+// keeps its value when an allocation throws, and the engine turns the throw into a script
+// exception. A method that builds an array (split) would leave the half-built array behind.
+bool InStringMethod() {
+    using namespace AngelScript;
+    asIScriptContext* context = asGetActiveContext();
+    asIScriptFunction* called = context ? context->GetSystemFunction() : nullptr;
+    asITypeInfo* type = called ? called->GetObjectType() : nullptr;
+    if (!type || std::strcmp(type->GetName(), "string") != 0) return false;
+    if ((called->GetReturnTypeId() & asTYPEID_OBJHANDLE) != 0) return false;
+    for (asUINT i = 0; i < type->GetMethodCount(); ++i) {
+        if (type->GetMethodByIndex(i) == called) return true;
+    }
+    return false;
+}
+
+// Each block starts with its size and account, padded so that what follows keeps malloc's
+// alignment.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+struct Header {
+    std::size_t size;
+    RunHeap::Account account;
+};
+static_assert(sizeof(Header) <= kHeader);
+
+// The account a block of `size` bytes is charged to, after the scene's guard has seen it.
+RunHeap::Account Charge(std::size_t size) {
+    if (!charged) return 0;
+    const RunHeap::Account account = charged->HeapAccount();
+    const std::size_t held = RunHeap::Held(account);
+    if (size > RunHeap::Bound || held > RunHeap::Bound - size) {
+        charged->HeldPastBound();
+        if (InStringMethod()) throw std::bad_alloc();
+    }
+    return account;
+}
+
 void* Allocate(std::size_t size) {
-    if (charged && !charged->ChargeAllocation(size)) throw std::bad_alloc();
-    if (size == 0) size = 1;
+    const RunHeap::Account account = Charge(size);
+    if (size > SIZE_MAX - kHeader) throw std::bad_alloc();
     for (;;) {
-        if (void* block = std::malloc(size)) return block;
+        if (auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader))) {
+            const Header header{size, account};
+            std::memcpy(block, &header, sizeof header);
+            Add(account, size, false);
+            return block + kHeader;
+        }
         const std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
         handler();
@@ -32,13 +112,55 @@ void* AllocateOrNull(std::size_t size) noexcept {
     }
 }
 
+void Free(void* memory) noexcept {
+    if (!memory) return;
+    unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
+    Header header{};
+    std::memcpy(&header, block, sizeof header);
+    Subtract(header.account, header.size, false);
+    std::free(block);
+}
+
 }  // namespace
+
+RunHeap::Account RunHeap::Open() {
+    const Account account = lastAccount.fetch_add(1, std::memory_order_relaxed) + 1;
+    Slot& slot = slots[account % kSlots];
+    slot.held.store(0, std::memory_order_relaxed);
+    slot.engine.store(0, std::memory_order_relaxed);
+    slot.account.store(account, std::memory_order_release);
+    return account;
+}
+
+void RunHeap::Close(Account account) {
+    if (Slot* slot = Live(account)) slot->account.store(0, std::memory_order_release);
+}
+
+std::size_t RunHeap::Held(Account account) {
+    const Slot* slot = Live(account);
+    return slot ? slot->held.load(std::memory_order_relaxed) : 0;
+}
+
+std::size_t RunHeap::EngineHeld(Account account) {
+    const Slot* slot = Live(account);
+    return slot ? slot->engine.load(std::memory_order_relaxed) : 0;
+}
 
 RunawayGuard* RunHeap::ChargeTo(RunawayGuard* guard) {
     RunawayGuard* const before = charged;
     charged = guard;
     return before;
 }
+
+RunHeap::Account RunHeap::ChargeEngine(std::size_t bytes) {
+    if (!charged) return 0;
+    const Account account = charged->HeapAccount();
+    Add(account, bytes, true);
+    if (Held(account) > Bound) charged->HeldPastBound();
+    return account;
+}
+
+void RunHeap::CreditEngine(Account account, std::size_t bytes) { Subtract(account, bytes, true); }
 
 }  // namespace adv
 
@@ -48,9 +170,9 @@ void* operator new(std::size_t size) { return adv::Allocate(size); }
 void* operator new[](std::size_t size) { return adv::Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return adv::AllocateOrNull(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return adv::AllocateOrNull(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { adv::Free(block); }
+void operator delete[](void* block) noexcept { adv::Free(block); }
+void operator delete(void* block, std::size_t) noexcept { adv::Free(block); }
+void operator delete[](void* block, std::size_t) noexcept { adv::Free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { adv::Free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { adv::Free(block); }

@@ -1,12 +1,20 @@
 #pragma once
-// The game's own operator new and delete. A script string keeps its characters on the C++ heap,
-// out of the script engines' counted memory, so whatever a running script makes native code
-// allocate is charged to its run instead: a run that allocates past the bound is ended by its
-// guard at its next statement, as a memory runaway, and an allocation past half as much again
-// throws std::bad_alloc, which the engine turns into a script exception. Other threads, and
-// this one between runs, allocate as usual.
+// The game's own operator new and delete, and the accounts of what story scenes hold. A script
+// string keeps its characters on the C++ heap, out of the script engine's memory, so every block
+// a scene's run makes native code allocate is charged to the scene's account, and credited again
+// whenever it is freed, on any thread, in a later frame or after the run; the engine's own memory
+// is charged to the same account (ScriptMemory). A scene that comes to hold more than the bound
+// is ended by its guard at the next statement.
+//
+// Native code a script calls (a sprite's load or release, an array built from copies of a value)
+// is not written for a refusal, so it is never refused: it goes on, and the run ends at the next
+// statement. Only inside a method of the script string type, where std::string keeps its old value
+// and the engine turns std::bad_alloc into a script exception, is an allocation that would take
+// the scene past the bound refused, so that one string grown at once never reaches the heap.
+// Other threads, and this one between runs, allocate as usual.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace adv {
 
@@ -14,13 +22,27 @@ class RunawayGuard;
 
 class RunHeap {
 public:
-    // Bytes one run may allocate in all (tests lower it). A scene's first frame, which loads
-    // its pictures, allocates the most: some 25 MiB in the sample scenes.
+    // Bytes one scene may hold in all (tests lower it). The heaviest sample scene holds some
+    // 25 MiB, most of it in its pictures.
     static std::size_t Bound;
 
-    // Charges this thread's allocations to `guard` (none when null); returns the guard that
-    // was charged before.
+    // What one scene holds; 0 is no account. Blocks charged to an account that has been closed
+    // are freed without touching any other.
+    using Account = std::uint64_t;
+    static Account Open();
+    static void Close(Account account);
+    // Bytes charged to the account and not yet freed: in all, and of that by the script engine.
+    static std::size_t Held(Account account);
+    static std::size_t EngineHeld(Account account);
+
+    // Charges this thread's allocations to `guard`'s account (none when null); returns the
+    // guard that was charged before.
     static RunawayGuard* ChargeTo(RunawayGuard* guard);
+
+    // For the engine's allocator: charges a block to the account of this thread's run and
+    // returns that account (0, charging nothing, outside a run); Credit gives it back.
+    static Account ChargeEngine(std::size_t bytes);
+    static void CreditEngine(Account account, std::size_t bytes);
 };
 
 }  // namespace adv

@@ -27,37 +27,32 @@ RunawayGuard::Run::Run(RunawayGuard& guard, double seconds) : outer_(RunHeap::Ch
 
 RunawayGuard::Run::~Run() { RunHeap::ChargeTo(outer_); }
 
+RunawayGuard::RunawayGuard() : account_(RunHeap::Open()) {}
+
+RunawayGuard::~RunawayGuard() { RunHeap::Close(account_); }
+
 void RunawayGuard::Arm(double seconds) {
     start_ = Now();
     limit_ = std::chrono::duration<double>(seconds);
-    allocated_ = 0;
     trip_ = Trip::None;
 }
 
 void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
-    // The run has allocated past the bound (perhaps refused, and caught by the script).
+    // The scene came to hold more than the bound within the last statement (perhaps refused,
+    // and caught by the script).
     if (Tripped()) {
         context->Abort();
         return;
     }
-    if (ScriptMemory::InUse() > ScriptMemory::Budget) return Stop(context, Trip::Memory);
+    if (RunHeap::EngineHeld(account_) > ScriptMemory::Budget) return Stop(context, Trip::Memory);
+    if (RunHeap::Held(account_) > RunHeap::Bound) return Stop(context, Trip::Held);
     if (Now() - start_ >= limit_) Stop(context, Trip::Time);
 }
 
-bool RunawayGuard::ChargeAllocation(std::size_t bytes) {
-    // Past the bound the run ends at its next statement. Until then, allocations are let
-    // through within a slack of half the bound, since game code a script calls (a sprite's
-    // load, a destructor) is not written for a refusal; only what would go past the slack,
-    // in practice one string or array grown at once, is refused, and the engine turns that
-    // refusal into a script exception.
-    const std::size_t most = RunHeap::Bound + RunHeap::Bound / 2;
-    const bool refused = bytes > most - allocated_;
-    if (!refused) allocated_ += bytes;
-    if ((refused || allocated_ > RunHeap::Bound) && !Tripped()) {
-        trip_ = Trip::Allocation;
-        everTripped_ = true;
-    }
-    return !refused;
+void RunawayGuard::HeldPastBound() {
+    if (Tripped()) return;
+    trip_ = Trip::Held;
+    everTripped_ = true;
 }
 
 void RunawayGuard::Stop(AngelScript::asIScriptContext* context, Trip trip) {

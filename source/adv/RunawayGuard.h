@@ -1,12 +1,14 @@
 #pragma once
 // Stops a script that never gives the frame back or piles up memory: every context of a host
 // calls Check at each statement, and a run that has gone on longer than its limit of real time
-// without suspending, or that finds the script engines holding more than their memory budget,
-// is aborted; so is a run that makes native code allocate more than the bound of RunHeap. Only
-// a runaway ever meets any of these limits, so none decides anything for a script that behaves.
+// without suspending is aborted; so is one whose scene holds more than RunHeap's bound (native
+// and engine memory together, over all the scene's frames) or whose engine memory passes
+// ScriptMemory's budget. What a scene allocates and frees again is not held, so a heavy but
+// finite scene never meets a limit: only a runaway does.
+
+#include "source/adv/RunHeap.h"
 
 #include <chrono>
-#include <cstddef>
 
 namespace AngelScript {
 class asIScriptContext;
@@ -16,11 +18,11 @@ namespace adv {
 
 class RunawayGuard {
 public:
-    enum class Trip { None, Time, Memory, Allocation };
+    enum class Trip { None, Time, Memory, Held };
 
     // One run of a script (an execution, or a build running the global initialisers): it
-    // starts now, may last `seconds`, and this thread's heap allocations are charged to it
-    // until it ends.
+    // starts now, may last `seconds`, and this thread's heap allocations are charged to the
+    // guard's scene until it ends.
     class Run {
     public:
         Run(RunawayGuard& guard, double seconds);
@@ -32,12 +34,17 @@ public:
         RunawayGuard* outer_;
     };
 
+    // Opens the scene's account; what it holds is counted from here until the guard goes.
+    RunawayGuard();
+    ~RunawayGuard();
+    RunawayGuard(const RunawayGuard&) = delete;
+    RunawayGuard& operator=(const RunawayGuard&) = delete;
+
     // The line callback: aborts the context once the run has passed a limit.
     void Check(AngelScript::asIScriptContext* context);
-    // Charges an allocation to the run. One that takes the run past RunHeap::Bound trips the
-    // guard, which aborts the run at its next statement; false, refusing it, only when it
-    // would take the run past half as much again.
-    bool ChargeAllocation(std::size_t bytes);
+    // The scene has come to hold more than the bound: the run ends at its next statement.
+    void HeldPastBound();
+    RunHeap::Account HeapAccount() const { return account_; }
     // Whether, and why, the guard aborted the latest run.
     bool Tripped() const { return trip_ != Trip::None; }
     Trip LatestTrip() const { return trip_; }
@@ -49,9 +56,9 @@ private:
     void Arm(double seconds);
     void Stop(AngelScript::asIScriptContext* context, Trip trip);
 
+    RunHeap::Account account_;
     std::chrono::nanoseconds start_{};
     std::chrono::duration<double> limit_{0.0};
-    std::size_t allocated_ = 0;
     Trip trip_ = Trip::None;
     bool everTripped_ = false;
 };

@@ -165,7 +165,8 @@ int CScriptLoader::Build() {
         const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
         result = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
     }
-    if (guard_.Tripped()) TraceEnding("build", nullptr, asEXECUTION_ABORTED);
+    // A build whose last initialiser crossed a limit has still succeeded.
+    if (result < 0 && guard_.Tripped()) TraceEnding("build", nullptr, asEXECUTION_ABORTED);
     return result;
 }
 

@@ -43,8 +43,8 @@ void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int 
     } else if (trip == RunawayGuard::Trip::Memory) {
         kit::Trace(std::string(who) + ": scripts held more than " + std::to_string(ScriptMemory::Budget >> 20) +
                    " MiB; aborted\n");
-    } else if (trip == RunawayGuard::Trip::Allocation) {
-        kit::Trace(std::string(who) + ": one run allocated more than " + std::to_string(RunHeap::Bound >> 20) +
+    } else if (trip == RunawayGuard::Trip::Held) {
+        kit::Trace(std::string(who) + ": the scene held more than " + std::to_string(RunHeap::Bound >> 20) +
                    " MiB; aborted\n");
     } else if (result == asEXECUTION_EXCEPTION && context) {
         kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");

@@ -1,5 +1,7 @@
 #include "source/adv/ScriptMemory.h"
 
+#include "source/adv/RunHeap.h"
+
 #include <angelscript.h>
 
 #include <cstdlib>
@@ -13,8 +15,14 @@ std::size_t ScriptMemory::Budget = std::size_t{32} << 20;
 
 namespace {
 
-// Each block starts with its size, padded so that what follows keeps malloc's alignment.
+// Each block starts with its size and the account of the scene it is charged to, padded so that
+// what follows keeps malloc's alignment.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
+struct Header {
+    std::size_t size;
+    RunHeap::Account account;
+};
+static_assert(sizeof(Header) <= kHeader);
 
 std::size_t inUse = 0;
 
@@ -23,7 +31,8 @@ void* Allocate(std::size_t size) {
     if (size > ScriptMemory::Budget) return nullptr;
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (!block) return nullptr;
-    std::memcpy(block, &size, sizeof size);
+    const Header header{size, RunHeap::ChargeEngine(size)};
+    std::memcpy(block, &header, sizeof header);
     inUse += size;
     return block + kHeader;
 }
@@ -31,9 +40,10 @@ void* Allocate(std::size_t size) {
 void Free(void* memory) {
     if (!memory) return;
     unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
-    std::size_t size = 0;
-    std::memcpy(&size, block, sizeof size);
-    inUse -= size;
+    Header header{};
+    std::memcpy(&header, block, sizeof header);
+    RunHeap::CreditEngine(header.account, header.size);
+    inUse -= header.size;
     std::free(block);
 }
 

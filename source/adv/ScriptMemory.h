@@ -1,6 +1,7 @@
 #pragma once
 // The memory of the script engines. Every engine and its add-ons allocate through here and the
-// bytes they hold are counted; the runaway guard aborts a script once they pass the budget, so
+// bytes they hold are counted, in all and, for a block a scene's run allocates, in the scene's
+// account; the runaway guard aborts a script once its scene's engine memory passes the budget, so
 // a script that piles up objects ends its scene long before the game runs short of memory. One
 // allocation larger than the whole budget (a huge array) is refused outright, which the script
 // meets as an out-of-memory exception.
@@ -11,7 +12,7 @@ namespace adv {
 
 class ScriptMemory {
 public:
-    // Bytes all script engines together may hold (tests lower it).
+    // Bytes the engine may hold for one scene (tests lower it).
     static std::size_t Budget;
 
     // Routes the engines' allocations through the counter; before the first engine is made.

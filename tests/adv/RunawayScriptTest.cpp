@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,6 +48,13 @@ protected:
         host.reset();
         EXPECT_EQ(Notes(), c.notes) << c.name;
         EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
+    }
+    // The game goes on after a runaway: the next scene runs from its first statement.
+    void ExpectNextSceneRuns(const char* name) {
+        Notes().clear();
+        auto next = LoadHost("void main() { note('next'); }\n");
+        EXPECT_EQ(FramesUntilOver(*next), 1) << name;
+        EXPECT_EQ(Notes(), Strings{"next"}) << name;
     }
 };
 
@@ -176,16 +184,19 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
     const RunawayCase cases[] = {
         // One statement doubles the string: memory runs out long before the clock could stop it.
         {"main doubles a string", "void main() { string s = 'ab'; while (true) s += s; }", 1, {"exit"},
-         "main: one run allocated more than 1 MiB; aborted"},
+         "main: the scene held more than 1 MiB; aborted"},
         {"an asynchronous execution doubles a string",
          "void main() { RegisterAsyncExecute('string s = \"ab\"; while (true) s += s;'); suspend(); "
          "note('main goes on'); }",
-         2, {"main goes on", "exit"}, "async execution: one run allocated more than 1 MiB; aborted"},
+         2, {"main goes on", "exit"}, "async execution: the scene held more than 1 MiB; aborted"},
+        // One string grown at once far past the bound never reaches the heap.
+        {"main grows a string at once", "void main() { string s = 'ab'; s.resize(1500000000); note('grown'); }", 1,
+         {"exit"}, "main: the scene held more than 1 MiB; aborted"},
         {"main grows a global string by small appends", "string g;\nvoid main() { while (true) g += 'x'; }", 1,
-         {"exit"}, "main: one run allocated more than 1 MiB; aborted"},
+         {"exit"}, "main: the scene held more than 1 MiB; aborted"},
         // The refusal reaches the script as an exception; catching it does not let the run go on.
         {"main catches the refusal", "void main() { string s = 'ab'; while (true) { try { s += s; } catch {} } }",
-         1, {"exit"}, "main: one run allocated more than 1 MiB; aborted"},
+         1, {"exit"}, "main: the scene held more than 1 MiB; aborted"},
     };
     for (const auto& c : cases) {
         ExpectEnds(c);
@@ -195,26 +206,28 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
     }
 }
 
-// Crossing the bound ends the run at its next statement without refusing anything: game code
-// that a script calls (a sprite's load, a destructor building a key) is not written for a
-// refusal, and one there ended the game. Only what goes past half the bound again is refused,
-// and a refusal ends the run too.
-TEST(RunawayGuard, AnAllocationPastTheBoundEndsTheRunAndOnlyOnePastTheSlackIsRefused) {
-    const std::size_t bound = adv::RunHeap::Bound;
-    adv::RunHeap::Bound = 1000;
-    adv::RunawayGuard crossing;
-    EXPECT_TRUE(crossing.ChargeAllocation(900));
-    EXPECT_FALSE(crossing.Tripped());
-    EXPECT_TRUE(crossing.ChargeAllocation(200));
-    EXPECT_EQ(crossing.LatestTrip(), adv::RunawayGuard::Trip::Allocation);
-    EXPECT_TRUE(crossing.ChargeAllocation(400));  // 1500: the slack is used up
-    EXPECT_FALSE(crossing.ChargeAllocation(1));
-
-    adv::RunawayGuard huge;
-    EXPECT_FALSE(huge.ChargeAllocation(1501));
-    EXPECT_EQ(huge.LatestTrip(), adv::RunawayGuard::Trip::Allocation);
-    EXPECT_TRUE(huge.ChargeAllocation(1500)) << "a refused request is not charged";
-    adv::RunHeap::Bound = bound;
+// A block is credited to the scene it was charged to, whichever thread frees it and whenever:
+// a cache entry made by one scene and freed in the next, or after the scene, touches no other.
+TEST(RunHeap, AFreeIsCreditedToTheSceneThatAllocatedTheBlockAndNoOther) {
+    adv::RunawayGuard first;
+    // Called by name, so that the compiler cannot leave the blocks out.
+    void* kept = nullptr;
+    void* sent = nullptr;
+    {
+        const adv::RunawayGuard::Run run(first, 60.0);
+        kept = ::operator new(1000);
+        sent = ::operator new(3000);
+    }
+    EXPECT_EQ(adv::RunHeap::Held(first.HeapAccount()), 4000u);
+    std::thread([sent] { ::operator delete(sent); }).join();
+    EXPECT_EQ(adv::RunHeap::Held(first.HeapAccount()), 1000u);
+    adv::RunawayGuard second;
+    {
+        const adv::RunawayGuard::Run run(second, 60.0);
+        ::operator delete(kept);
+    }
+    EXPECT_EQ(adv::RunHeap::Held(first.HeapAccount()), 0u);
+    EXPECT_EQ(adv::RunHeap::Held(second.HeapAccount()), 0u);
 }
 
 TEST_F(AdvTest, AGlobalInitialiserThatGrowsAStringWithoutBoundFailsTheBuild) {
@@ -227,9 +240,160 @@ TEST_F(AdvTest, AGlobalInitialiserThatGrowsAStringWithoutBoundFailsTheBuild) {
     auto host = MakeHost();
     ASSERT_EQ(host->LoadScript("test.as"), 0);
     EXPECT_LT(host->Build(), 0);
-    EXPECT_NE(Traces().find("build: one run allocated more than 1 MiB; aborted"), std::string::npos) << Traces();
+    EXPECT_NE(Traces().find("build: the scene held more than 1 MiB; aborted"), std::string::npos) << Traces();
     EXPECT_EQ(FramesUntilOver(*host), 1);
     EXPECT_EQ(Notes(), Strings{"main"});
+}
+
+// A string of n copies of one character, as script source.
+std::string Repeated(std::size_t n, char c) {
+    return "'" + std::string(n, c) + "'";
+}
+
+// A refusal unwinds game code that is not written for one: a sprite's release builds its cache
+// key on the heap, and a refusal there ended the game. Whatever the script is stopped by, the
+// sprite goes quietly and the game goes on.
+TEST_F(RunawayTest, ASpriteReleasedWhileARunawayUnwindsDoesNotEndTheGame) {
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::RunHeap::Bound = std::size_t{1} << 20;
+    const AddressSpaceCap cap;
+    const std::string name = Repeated(3000, 'n');
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"an array built past the bound", "array<string> a(1000, " + Repeated(2000, 'a') + ");"},
+        {"a string doubled past the bound", "string s = 'ab'; while (true) s += s;"},
+    };
+    // One kit for all the cases: the sprite manager arms its shutdown hook once per kit.
+    StartKit();
+    for (const auto& c : cases) {
+        Notes().clear();
+        auto host = LoadHost("void main() { try { sprite pic(" + name + ", 'x'); " + c.body +
+                             " } catch { note('caught'); } note('after'); }\n");
+        EXPECT_EQ(FramesUntilOver(*host), 1) << c.name;
+        host.reset();
+        EXPECT_NE(Traces().find("main: the scene held more than 1 MiB; aborted"), std::string::npos)
+            << c.name << "\n" << Traces();
+        EXPECT_EQ(std::find(Notes().begin(), Notes().end(), "after"), Notes().end()) << c.name;
+        ExpectNextSceneRuns(c.name);
+    }
+}
+
+// An array built from copies of a value makes native code allocate once per element; stopping
+// that half way left the half-built array behind, its buffer counted against every later scene.
+TEST_F(RunawayTest, AnArrayBuiltPastTheBoundLeavesNothingBehind) {
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::RunHeap::Bound = std::size_t{1} << 20;
+    const AddressSpaceCap cap;
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    const RunawayCase c{"an asynchronous execution builds a large array of strings",
+                        "void main() { RegisterAsyncExecute('array<string> a(1040000, \"twenty characters...\"); "
+                        "note(\"built\");'); suspend(); note('main goes on'); }",
+                        2, {"main goes on", "exit"},
+                        "async execution: the scene held more than 1 MiB; aborted"};
+    ExpectEnds(c);
+    EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
+    ExpectNextSceneRuns(c.name);
+}
+
+// What a scene holds is counted over all its frames, not afresh at each run: a scene that keeps
+// a little more every frame ends as a runaway soon after it holds more than its bound.
+TEST_F(RunawayTest, AScenePilingUpMemoryAcrossFramesEndsSoonAfterItsBound) {
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::RunHeap::Bound = std::size_t{16} << 20;
+    const AddressSpaceCap cap;
+    StartKit();
+    Notes().clear();
+    auto host = LoadHost("array<string> kept;\n"
+                         "void main() { while (true) { string s; s.resize(1048576); kept.insertLast(s); suspend(); } }\n");
+    const int frames = FramesUntilOver(*host, 400);
+    EXPECT_GE(frames, 8);
+    EXPECT_LT(frames, 32) << "ended only past twice the bound";
+    host.reset();
+    EXPECT_NE(Traces().find("main: the scene held more than 16 MiB; aborted"), std::string::npos) << Traces();
+    ExpectNextSceneRuns("piling");
+}
+
+// What a scene allocates and frees again is not held: heavy but finite scenes run to their end
+// at the game's own bounds.
+class HeavySceneTest : public RunawayTest {
+protected:
+    struct Case {
+        const char* name;
+        const char* script;
+        int frames;
+    };
+    void ExpectRunsToItsEnd(const Case& c, int limit = 100) {
+        Notes().clear();
+        auto host = LoadHost(c.script);
+        EXPECT_EQ(FramesUntilOver(*host, limit), c.frames) << c.name << "\n" << Traces();
+        EXPECT_EQ(Notes(), Strings{"done"}) << c.name;
+    }
+    // Full-screen pictures: full.lag, and copies full0.lag to full39.lag, each its own texture.
+    void WritePictures() {
+        WriteSheet("full.lag", "full", 640, 480, 0xFF3060C0u);
+        const std::filesystem::path textures = root_ / "data" / "texture";
+        for (int i = 0; i < 40; ++i) {
+            std::filesystem::copy_file(textures / "full.lag", textures / ("full" + std::to_string(i) + ".lag"));
+        }
+    }
+    void SetUp() override {
+        RunawayTest::SetUp();
+        adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+        StartKit();
+    }
+};
+
+TEST_F(HeavySceneTest, MuchMadeAndDroppedInOneFrameIsNotHeld) {
+    WritePictures();
+    const Case cases[] = {
+        {"80 full-screen pictures loaded and released in one frame",
+         "void main() { for (int i = 0; i < 80; ++i) { sprite s('full.lag', 'full'); s.RequestDraw(); } note('done'); }",
+         1},
+        {"3 million short string temporaries",
+         "void main() { int n = 0; for (int i = 0; i < 3000000; ++i) { string t = 'a temporary of a few dozen bytes, "
+         "no more: ' + i; n += t.length(); } note('done'); }",
+         1},
+    };
+    for (const auto& c : cases) ExpectRunsToItsEnd(c);
+}
+
+TEST_F(HeavySceneTest, FortyFullScreenPicturesHeldOverFramesAndTheSceneAfterRunToTheirEnd) {
+    WritePictures();
+    const char* heavy =
+        "void main() { array<sprite@> held; for (int i = 0; i < 40; ++i) { sprite s('full' + i + '.lag', 'full'); "
+        "held.insertLast(s); } suspend(); suspend(); note('done'); }";
+    // The second scene starts with the whole bound, whatever the first held.
+    ExpectRunsToItsEnd({"40 full-screen pictures held at once", heavy, 3});
+    ExpectRunsToItsEnd({"the same after a heavy scene", heavy, 3});
+}
+
+TEST_F(HeavySceneTest, ALongSceneThatMakesAndDropsMemoryEveryFrameRunsToItsEnd) {
+    // Far past the bound in all, a few MiB at a time.
+    adv::RunHeap::Bound = std::size_t{16} << 20;
+    ExpectRunsToItsEnd({"3 MiB made and dropped in each of 400 frames",
+                        "void main() { for (int f = 0; f < 400; ++f) { string s; s.resize(3 << 20); suspend(); } "
+                        "note('done'); }",
+                        401},
+                       500);
+}
+
+// The clock is read at every statement: statements that each take milliseconds (a large array
+// reversed over and over) stop within about the limit, not after thousands of them.
+TEST_F(RunawayTest, SlowStatementsStopWithinAboutTheLimit) {
+    adv::CScriptLoader::RunawayLimitSeconds = kShortLimit;
+    StartKit();
+    Notes().clear();
+    auto host = LoadHost("int reversals = 0;\narray<int> a(4000000);\n"
+                         "void main() { while (true) { a.reverse(); ++reversals; } }\n"
+                         "void exit() { note('' + reversals); }\n");
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+    host.reset();
+    ASSERT_EQ(Notes().size(), 1u);
+    // A reversal takes milliseconds: the limit allows a few dozen, a clock read only every few
+    // thousand statements over a thousand.
+    EXPECT_LT(std::stoi(Notes()[0]), 400) << Traces();
 }
 
 TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) {
