@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "formats/ByteCursor.h"
 #include "formats/mapfile/MapFileIo.h"
@@ -132,6 +133,14 @@ std::int32_t SumStarCounts(std::span<const std::int32_t> counts) {
     for (std::int32_t count : counts) sum += count;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::vector<std::string> UnreadableSlotFiles(int slot) {
+    std::vector<std::string> files;
+    for (std::string path : {FlagFilePath(slot), CountFilePath(slot)}) {
+        if (UnreadableSaves.contains(path)) files.push_back(std::move(path));
+    }
+    return files;
 }
 
 std::string FlagFilePath(int slot) { return SlotFilePath("flag", slot); }

@@ -63,6 +63,9 @@ extern int CurrentSlot;
 // that succeeds, or finds the file gone, frees one.
 extern std::set<std::string> UnreadableSaves;
 
+// The files of a slot, its flag file and then its count file, that are held unreadable.
+std::vector<std::string> UnreadableSlotFiles(int slot);
+
 struct BossMap {
     const char* path;
     int recordIndex;

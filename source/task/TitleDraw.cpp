@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kit/render/FontSprite2D.h"
 #include "kit/render/Sprite2D.h"
+#include "source/schedule/sys/_sys_interface.h"
 #include "source/task/InputGlobals.h"
 #include "source/task/ShellQuads.h"
 #include "source/task/Title.h"
@@ -51,6 +54,23 @@ constexpr SlotPlaces kSlots[SlotCount] = {
     {107, 239, 116, 112, 251, 145, 301, 145, 281, 112, 316, 109, 351, 202, 349},
     {325, 239, 140, 328, 251, 361, 301, 361, 281, 328, 316, 325, 351, 418, 349},
 };
+
+// A slot whose files cannot be read shows which, and that its play is not kept, in place of
+// its progress and stars: otherwise it would look like an empty slot, or one without stars.
+constexpr std::uint32_t kFileNameColour = 0xFFFFD040u;
+constexpr int kLineHeight = 18;
+
+void DrawUnreadableFiles(const SlotPlaces& at, const std::vector<std::string>& files) {
+    const int x = int(at.panelX) + 8;
+    int y = int(at.panelY) + 54;
+    for (const std::string& file : files) {
+        CFontSprite2D::DrawText(SystemGlyphFont, file, x, y, kDepth, kFileNameColour);
+        y += kLineHeight;
+    }
+    CFontSprite2D::DrawText(SystemGlyphFont, "cannot be read;", x, y, kDepth, kWhite);
+    CFontSprite2D::DrawText(SystemGlyphFont, files.size() == 1 ? "nothing is saved to it" : "nothing is saved to them",
+                            x, y + kLineHeight, kDepth, kWhite);
+}
 
 // A menu item grown by its pulse p from its place at rest.
 kit::Rect Grown(const Picture& item, int p) {
@@ -146,6 +166,7 @@ void CTaskTitle::DrawSlotScreen() {
     CSprite2D::Begin(cursor_.sprite);
     CSprite2D::Begin(black_.sprite);
     CFontSprite2D::Begin(bigFont_, 0);
+    CFontSprite2D::Begin(SystemGlyphFont, 0);
 
     CSprite2D* sprite = title_.sprite;
     Quad(sprite, kBackground.AtRest(), kBackground.src);
@@ -158,6 +179,10 @@ void CTaskTitle::DrawSlotScreen() {
         const float panelSrcX = slotMode == ChooseSlot ? (hovered ? 700.0f : 495.0f) : (hovered ? 1110.0f : 905.0f);
         Quad(sprite, {at.panelX, at.panelY, 205, 151}, {panelSrcX, 294, 205, 151});
         Quad(sprite, {at.letterX, at.letterY, 76, 24}, {1551, at.letterSrcY, 76, 24});
+        if (const std::vector<std::string> unreadable = UnreadableSlotFiles(slot); !unreadable.empty()) {
+            DrawUnreadableFiles(at, unreadable);
+            continue;
+        }
         const SlotSummary& summary = summaries[std::size_t(slot)];
         if (summary.progress == SlotNotStarted) {
             Quad(sprite, {at.emptyX, at.emptyY, 132, 27}, {1283, 68, 132, 27});
@@ -185,10 +210,12 @@ void CTaskTitle::DrawSlotScreen() {
     Quad(cursor_.sprite, {float(MouseNow.x), float(MouseNow.y), 40, 40}, {0, 0, 40, 40});
     EndAndRender(title_.sprite);
     EndAndRender(cursor_.sprite);
-    // The star totals hide while the confirmation shows.
+    // The slots' texts hide while the confirmation shows.
     if (slotMode != ConfirmEmpty) {
-        CFontSprite2D::End(bigFont_);
-        CFontSprite2D::Render(bigFont_);
+        for (CFontSprite2D* font : {bigFont_, SystemGlyphFont}) {
+            CFontSprite2D::End(font);
+            CFontSprite2D::Render(font);
+        }
     }
     if (fadeFlag) Quad(black_.sprite, {0, 0, 640, 20.0f * float(counter)}, kBlackTexel);
     EndAndRender(black_.sprite);

@@ -224,6 +224,37 @@ TEST_F(TitleScene, SlotScreenWritesTheStartedSlotsStarTotals) {
     EXPECT_TRUE(title.Texts().empty());
 }
 
+// A slot whose save files cannot be read (here folders in their place) names them on its
+// panel, and that nothing is saved to them, in place of an empty slot's label or of a progress
+// without its stars; the confirmation hides the texts as it hides the star totals.
+TEST_F(TitleScene, ASlotWhoseFilesCannotBeReadNamesThemOnItsPanel) {
+    std::filesystem::create_directories("savedata/flagA.dat");
+    WriteSave("savedata/flagC.dat", EncodeSlotFlags({1, 5}));
+    std::filesystem::create_directories("savedata/countC.dat");
+    std::filesystem::create_directories("savedata/flagD.dat");
+    std::filesystem::create_directories("savedata/countD.dat");
+    ShellStepper title = AtSlotScreen();
+    constexpr std::uint32_t kName = 0xFFFFD040u;
+    const std::vector<kit::LoggedText> texts = {
+        {"font.lfd", 115, 128, kName, "savedata/flagA.dat"},
+        {"font.lfd", 115, 146, 0xFFFFFFFFu, "cannot be read;"},
+        {"font.lfd", 115, 164, 0xFFFFFFFFu, "nothing is saved to it"},
+        {"font.lfd", 115, 293, kName, "savedata/countC.dat"},
+        {"font.lfd", 115, 311, 0xFFFFFFFFu, "cannot be read;"},
+        {"font.lfd", 115, 329, 0xFFFFFFFFu, "nothing is saved to it"},
+        {"font.lfd", 333, 293, kName, "savedata/flagD.dat"},
+        {"font.lfd", 333, 311, kName, "savedata/countD.dat"},
+        {"font.lfd", 333, 329, 0xFFFFFFFFu, "cannot be read;"},
+        {"font.lfd", 333, 347, 0xFFFFFFFFu, "nothing is saved to them"},
+    };
+    EXPECT_EQ(title.Texts(), texts);
+    EXPECT_FALSE(title.Drew("Title", 1283, 95)) << "slot C's progress shows without its stars";
+
+    title.Click(300, 430).Step(3).Click(400, 150).Step(3);
+    ASSERT_EQ(Title().slotMode, CTaskTitle::ConfirmEmpty);
+    EXPECT_TRUE(title.Texts().empty());
+}
+
 // On the slot screen a hover sound marks each new item under the pointer, and each
 // confirmation button it comes onto.
 TEST_F(TitleScene, SlotScreenHoversSoundOnEveryNewItemAndButton) {
