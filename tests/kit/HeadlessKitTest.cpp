@@ -286,6 +286,30 @@ TEST(HeadlessKit, AFrameThatCannotBeCapturedEndsTheRunAsFailed) {
     EXPECT_FALSE(Kit::SyncFrame(0)) << "the run ends there";
 }
 
+// The frame hashes are written out with the pictures, and the last of them when the kit ends:
+// a full disk met only then still fails the run.
+TEST(HeadlessKit, FrameHashesLostAtTheEndFailTheRun) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "kit-capture-hashes-lost";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink("/dev/full", dir / "frames.txt");
+    kit::ResetCore();
+    kit::headless::Settings settings;
+    settings.captureDir = dir.string();
+    settings.captureEvery = 100;
+    kit::headless::Install(std::move(settings));
+    ASSERT_TRUE(Kit::Start());
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(Kit::SyncFrame(0));
+        Kit3D::Present(0);
+    }
+    testing::internal::CaptureStderr();
+    Kit::End();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write " + (dir / "frames.txt").string()),
+              std::string::npos);
+    EXPECT_TRUE(kit::headless::CaptureFailed());
+}
+
 // A folder in the list's way fails its opening; a full disk (/dev/full) only its writes.
 TEST(HeadlessKit, AQuadListThatCannotBeWrittenEndsTheRunAsFailed) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "kit-capture-quads-lost";
