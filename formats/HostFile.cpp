@@ -116,6 +116,13 @@ std::int64_t HostFileSize(int fd) {
     return info.st_size;
 }
 
+bool SameHostFile(int a, int b) {
+    struct stat first;
+    struct stat second;
+    if (a < 0 || b < 0 || fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::size_t ReadHostFile(int fd, std::uint64_t offset, std::span<std::uint8_t> destination) {
     std::size_t done = 0;
     while (done < destination.size()) {

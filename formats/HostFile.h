@@ -26,6 +26,10 @@ void CloseHostFile(int fd);
 // The size of an open file, or -1.
 std::int64_t HostFileSize(int fd);
 
+// Whether two open descriptors are one file (the same device and inode), however each was
+// named: through a link, an absolute path or a relative one.
+bool SameHostFile(int a, int b);
+
 // Reads up to destination.size() bytes at `offset`; returns how many were read (fewer only at
 // the end of the file or on an error).
 std::size_t ReadHostFile(int fd, std::uint64_t offset, std::span<std::uint8_t> destination);

@@ -2,9 +2,11 @@
 // must build a player and only bodies that stand in the map's cells.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "source/stage/GameWorld.h"
@@ -47,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CurrentStage::map->Load("m.bin");
 
     if (!GameWorld::player) std::abort();
+    // What --stage takes for a map is one the loader reads.
+    const std::span<const std::uint8_t> head(data, std::min(size, kStageMapBytes));
+    if (IsStageMap(head) && !DecodeStageMap(head)) std::abort();
     const std::size_t cells = std::size_t(CMap01_1::kMaxCells) * CMap01_1::kMaxCells;
     if (GameWorld::objects.size() > 2 * cells) std::abort();  // one per large and block cell
     for (const auto& object : GameWorld::objects) {

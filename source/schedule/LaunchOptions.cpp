@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "formats/AsciiCase.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/stage/Map.h"
 #include "source/stage/StageFiles.h"
 #include "source/task/SaveFiles.h"
 #include "source/task/StageSelectGlobals.h"
@@ -25,17 +25,6 @@ namespace {
 bool stageGiven = false;
 bool launchedOnStage = false;
 
-// A path as the file layer matches it: either separator, any letter case.
-bool SamePath(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] == '\\' ? '/' : AsciiLower(a[i]);
-        const char y = b[i] == '\\' ? '/' : AsciiLower(b[i]);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // A map the stage select could have started in story mode: its path as the stage select writes
 // it (the saves' writers find the played map by that exact path), its record and its world.
 // A story stage's record is its place in the listing of "data/mainmap".
@@ -45,22 +34,23 @@ struct StoryStage {
     std::int32_t world = 0;
 };
 
+// The story's map that `path` opens, found by the file itself, so every spelling of it counts:
+// an absolute path, "./" or "..", a symbolic link, another letter case.
 std::optional<StoryStage> StoryStageOf(std::string_view path) {
-    for (const BossMap& boss : BossMapTable)
-        if (SamePath(path, boss.path)) return StoryStage{boss.path, BossRecordIndex, boss.progress - 1};
+    const StageFile played(path);
+    if (!played.IsOpen()) return std::nullopt;
+    const auto isPlayed = [&](const std::string& storyPath) { return StageFile(storyPath).IsSameFile(played); };
 
-    constexpr std::string_view kFolder = "data/mainmap/", kExtension = ".bin";
-    if (path.size() <= kFolder.size() + kExtension.size()) return std::nullopt;
-    if (!SamePath(path.substr(0, kFolder.size()), kFolder)) return std::nullopt;
-    if (!SamePath(path.substr(path.size() - kExtension.size()), kExtension)) return std::nullopt;
-    const std::string_view name = path.substr(kFolder.size(), path.size() - kFolder.size() - kExtension.size());
+    for (const BossMap& boss : BossMapTable)
+        if (isPlayed(boss.path)) return StoryStage{boss.path, BossRecordIndex, boss.progress - 1};
     const std::vector<std::string> names = ListMapNames("data/mainmap");
-    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& listed) {
-        return EqualsIgnoringAsciiCase(listed, name);
-    });
-    const auto index = static_cast<std::int32_t>(found - names.begin());
-    if (found == names.end() || index >= MainStageCount) return std::nullopt;
-    return StoryStage{"data/mainmap/" + *found + ".bin", index, index / 8};
+    const std::size_t stages = std::min(names.size(), std::size_t(MainStageCount));
+    for (std::size_t i = 0; i < stages; ++i) {
+        std::string storyPath = "data/mainmap/" + names[i] + ".bin";
+        const auto index = static_cast<std::int32_t>(i);
+        if (isPlayed(storyPath)) return StoryStage{std::move(storyPath), index, index / 8};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -125,9 +115,16 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
 bool CheckLaunchStage(std::string& error) {
     if (!stageGiven) return true;
     const std::string path(StagePath);
-    if (StageFile(path).IsOpen()) return true;
-    error = "--stage " + path + ": no map file of that name in the program folder can be read";
-    return false;
+    const auto bytes = ReadStageFile(path, kStageMapBytes);
+    if (!bytes) {
+        error = "--stage " + path + ": no map file of that name in the program folder can be read";
+        return false;
+    }
+    if (!IsStageMap(*bytes)) {
+        error = "--stage " + path + ": not a stage map (a binary map as the editor saves it, of at most 100 x 100 cells)";
+        return false;
+    }
+    return true;
 }
 
 bool EnterLaunchStage() {

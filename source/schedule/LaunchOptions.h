@@ -27,13 +27,15 @@ void ApplyLaunchOptions(const LaunchOptions& options);
 extern const char* const LaunchOptionsUsage;
 
 // Run once the program folder is current, before the start-up hook: false, with `error`
-// naming the path, when a --stage map cannot be opened (a run would play an empty stage).
+// naming the path, when a --stage file cannot be read or is no stage map (a run would play an
+// empty stage).
 bool CheckLaunchStage(std::string& error);
 
-// Run once the program folder is current: a --stage map of the story's own folders
-// ("data/mainmap/NAME.bin" as listed there, or a boss map) is played in story mode in slot A,
-// under the record the stage select gives it, so its clear writes that slot's save files;
-// any other map stays in lesson mode. Always true (a start-up hook).
+// Run once the program folder is current: a --stage map that is one of the story's own files
+// ("data/mainmap/NAME.bin" as listed there, or a boss map), by whatever path it was named, is
+// played in story mode in slot A, under the record the stage select gives it, so its clear
+// writes that slot's save files; any other map stays in lesson mode. Always true (a start-up
+// hook).
 bool EnterLaunchStage();
 
 // The seed GameInit gives the random numbers instead of the time; none by default.

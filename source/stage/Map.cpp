@@ -226,19 +226,31 @@ void CreateObjectCell(mapfile::CellCode code, double x, double y, LoadContext& c
 
 }  // namespace
 
-void CMap01_1::Load(const std::string& path) {
+std::optional<mapfile::MapFile> DecodeStageMap(std::span<const std::uint8_t> bytes) {
     const mapfile::MapSettings defaults{};  // 2400, 2400, 10, 300, 0, 0, 0
+    auto map = mapfile::DecodeMap(bytes, defaults);
+    if (!map || map->Columns() > CMap01_1::kMaxCells || map->Rows() > CMap01_1::kMaxCells) return std::nullopt;
+    return map;
+}
+
+bool IsStageMap(std::span<const std::uint8_t> bytes) {
+    const auto map = DecodeStageMap(bytes);
+    if (!map) return false;
+    std::uint32_t first = 0;  // the decoded header holds these four bytes
+    for (std::size_t i = 0; i < 4; ++i) first |= std::uint32_t(bytes[i]) << (8 * i);
+    const auto offset = mapfile::TextOffset(map->width, map->height);
+    return offset && first == std::uint32_t(*offset);  // the offset is never negative
+}
+
+void CMap01_1::Load(const std::string& path) {
     GameWorld::player = std::make_unique<CPlayer>();
     CPlayer& player = *GameWorld::player;
     player.Reset();
 
-    // The header, three layers of the largest map held and the seven settings: a larger map
-    // is refused whatever follows, so no more of the file is read.
-    constexpr std::size_t kMostCells = std::size_t(kMaxCells) * kMaxCells;
-    constexpr std::size_t kMostBytes = mapfile::kHeaderBytes + 12 * kMostCells + 4 * mapfile::kSettingsCount;
-    const auto bytes = ReadStageFile(path, kMostBytes);
-    const auto map = bytes ? mapfile::DecodeMap(*bytes, defaults) : std::nullopt;
-    if (!map || map->Columns() > kMaxCells || map->Rows() > kMaxCells) return;
+    // A larger map than the grid holds is refused whatever follows, so no more of the file is read.
+    const auto bytes = ReadStageFile(path, kStageMapBytes);
+    const auto map = bytes ? DecodeStageMap(*bytes) : std::nullopt;
+    if (!map) return;
 
     View.MapWidthPx = map->width;
     View.MapHeightPx = map->height;

@@ -1,8 +1,11 @@
 #pragma once
 // The running stage's map object and its loader.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "formats/mapfile/MapFile.h"
@@ -27,6 +30,21 @@ public:
     std::int32_t cursorX = mapfile::kNoCursor;
     std::int32_t cursorY = mapfile::kNoCursor;
 };
+
+// The most bytes the loader reads of a map file: the header, three layers of the largest map it
+// holds and the seven settings.
+inline constexpr std::size_t kStageMapBytes =
+    mapfile::kHeaderBytes + 12 * std::size_t(CMap01_1::kMaxCells) * CMap01_1::kMaxCells + 4 * mapfile::kSettingsCount;
+
+// The map the loader builds from a file's first kStageMapBytes: the header and three whole
+// layers of at most 100 x 100 cells, and the settings the bytes hold (the rest keep their
+// defaults); nullopt for anything else.
+std::optional<mapfile::MapFile> DecodeStageMap(std::span<const std::uint8_t> bytes);
+
+// Whether a file's first kStageMapBytes are a map as the editor writes it: one the loader
+// reads whole, whose first field is the text offset its size gives. Every writer stores that
+// offset exact, and a file of another kind (a text, a picture) almost never starts with it.
+bool IsStageMap(std::span<const std::uint8_t> bytes);
 
 struct CurrentStage {
     static inline std::unique_ptr<CMap01_1> map;

@@ -25,4 +25,6 @@ StageFile::StageFile(std::string_view path) : fd_(OpenHostFile(path)) {
 
 StageFile::~StageFile() { CloseHostFile(fd_); }
 
+bool StageFile::IsSameFile(const StageFile& other) const { return SameHostFile(fd_, other.fd_); }
+
 mapfile::ReadAt StageFile::Reader() const { return mapfile::FileReader(fd_); }

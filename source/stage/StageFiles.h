@@ -24,6 +24,8 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     std::uint64_t Size() const { return size_; }
+    // Whether both are open on one file, whatever paths named them.
+    bool IsSameFile(const StageFile& other) const;
     mapfile::ReadAt Reader() const;
 
 private:

@@ -1,5 +1,8 @@
 // The map loader: creation order, the player's start, switch and poison flags, boss data
-// files, the settings, the cursor warp and faulty files.
+// files, the settings, the cursor warp, faulty files and what counts as a stage map.
+#include <algorithm>
+#include <span>
+
 #include "source/stage/BossMapBlocks.h"
 #include "source/stage/DoorsKeysSwitches.h"
 #include "source/stage/Istrel.h"
@@ -458,6 +461,42 @@ TEST_F(Loader, TheTrailerIsNotNeededToLoad) {
     WriteBytes(kMap, bytes);
     LoadStage(kMap);
     EXPECT_EQ(GameWorld::objects.size(), 1u);
+}
+
+// What --stage accepts: a map as the editor writes it, which the loader reads whole. Another
+// file (a text, a file of zeros) would play as an empty stage.
+TEST(StageMapCheck, OnlyAMapAsTheEditorWritesItIsOne) {
+    const auto good = MapBuilder().Cell(Layer::Block, 1, 1, 2).Text("name").Bytes();
+    const std::size_t settings = 12 + 12 * 192;
+    auto withOffset = [&](std::uint8_t low) {
+        auto b = good;
+        b[0] = low;
+        return b;
+    };
+    const std::string text = "root:x:0:0:root:/root:/bin/bash\n" + std::string(4000, 'x');
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool isMap;
+    } cases[] = {
+        {"the editor's map", good, true},
+        {"the largest map held", MapBuilder(100, 100).Bytes(), true},
+        {"cut inside the settings, which the loader keeps at their defaults",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + long(settings + 8)), true},
+        {"a text offset one past its size", withOffset(std::uint8_t(good[0] + 1)), false},
+        {"a text offset of zero", withOffset(0), false},
+        {"zeros, which read as a map of no cells", std::vector<std::uint8_t>(64, 0), false},
+        {"a text", std::vector<std::uint8_t>(text.begin(), text.end()), false},
+        {"cut inside the object layer", std::vector<std::uint8_t>(good.begin(), good.begin() + long(settings - 1)),
+         false},
+        {"more columns than the loader holds", MapBuilder(101, 12).Bytes(), false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t kept = std::min(c.bytes.size(), kStageMapBytes);  // what a reader passes
+        EXPECT_EQ(IsStageMap(std::span(c.bytes).first(kept)), c.isMap);
+    }
 }
 
 }  // namespace
