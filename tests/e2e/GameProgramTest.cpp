@@ -155,6 +155,8 @@ TEST(GameProgram, RefusesInputItCannotUseWithAMessage) {
         {{kGame, "--headless", "--frames", "1", "--capture", root + "/file/frames"}, "cannot write frames"},
         {{kGame, "--headless", "--no-such-option"}, "unknown option --no-such-option"},
         {{kGame, "--headless", "--frames", "1", "--capture-every", "5"}, "--capture-every needs --capture"},
+        {{kGame, "--headless", "--frames", "1", "--capture", root + "/capture", "--capture-every", "0"},
+         "--capture-every: a whole number from 1 to 1000000, not \"0\""},
         // A map that is not there would play as an empty stage.
         {{kGame, "--headless", "--frames", "1", "--root", root, "--stage", "data/mainmap/zz.bin"}, "data/mainmap/zz.bin"},
         {{kGame, "--headless", "--trace", "--frames", "1", "--root", root, "--debug-menu", "--stage", "editmap/x.bin"},
