@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "source/stage/GameWorld.h"
 #include "tests/game/scene/SceneStepper.h"
 #include "tests/stage/support/MapBuilder.h"
 
@@ -102,6 +103,9 @@ std::size_t PlayWithWanderingCursor(benchmark::State& state, WriteMap writeMap) 
         state.counters["percent_of_60fps_frame"] =
             PercentOf60FpsFrame(std::chrono::steady_clock::now() - start, state.iterations());
         quads = stage.Draws().size();
+        double active = 0;
+        for (const auto& enemy : GameWorld::enemies) active += enemy->active != 0 ? 1 : 0;
+        state.counters["active_enemies"] = active;
     }
     return quads;
 }

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr float kCreatureTop = -80.0f;  // where the creature's rise ends
 constexpr int kCrystalPictureFrames = 6;
 constexpr int kCrystalPictures = 3;
 
@@ -53,7 +52,7 @@ void CMoshu_M::Init(int variant, double x, double y) {
 }
 
 void CMoshu_M::Update() {
-    if (state == kRising && y > kCreatureTop) y -= 2.0f;
+    if (state == kRising && y > kTop) y -= 2.0f;
 }
 
 void CMoshu_M::Draw() {

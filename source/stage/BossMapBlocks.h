@@ -29,12 +29,13 @@ public:
 class CMoshu_M : public CBase_Object {
 public:
     static constexpr int kRising = 2;
+    static constexpr float kTop = -80.0f;  // where its rise ends
 
     CMoshu_M() : CBase_Object(80, 80) {}
     void Init(int variant, double x, double y) override;
     // Whatever the code: it starts to rise.
     void Signal(int) override { state = kRising; }
-    // Rises 2 pixels a frame until it is 80 pixels above the top of the map.
+    // Rises 2 pixels a frame until it is at kTop, 80 pixels above the top of the map.
     void Update() override;
     void Draw() override;
 

@@ -76,16 +76,6 @@ float TimeChipColumn(const CBase_Object& block, int phase) {
     return phase >= 100 ? 1.0f : phase >= 50 ? 2.0f : 3.0f;
 }
 
-// The full height of an extending block by its variant.
-int FullHeight(int variant) {
-    switch (variant) {
-        case 0: return 80;
-        case 1: return 40;
-        case 2: return 120;
-        default: return 160;
-    }
-}
-
 // A breakable block's frame: one click breaks it, then the fragments run their frames.
 void UpdateBreakable(CBase_Object& block, int& breakAnim, int lastFrame) {
     if (block.state == 1 && block.FreshObjectClick()) {
@@ -198,6 +188,15 @@ void CNobiruBlock::Init(int blockVariant, double x, double y) {
     variant = blockVariant;
 }
 
+int CNobiruBlock::FullHeight() const {
+    switch (variant) {
+        case 0: return 80;
+        case 1: return 40;
+        case 2: return 120;
+        default: return 160;
+    }
+}
+
 void CNobiruBlock::Update() {
     if (wait != 0) {
         --wait;
@@ -216,7 +215,7 @@ void CNobiruBlock::Update() {
     if (height == 0) {
         growing = 1;
         wait = 40;
-    } else if (height == FullHeight(variant)) {
+    } else if (height == FullHeight()) {
         growing = 0;
         wait = 40;
     }

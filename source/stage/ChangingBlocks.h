@@ -57,6 +57,8 @@ public:
     int GetVariant() override { return variant; }
     void Update() override;
     void Draw() override;
+    // The height it grows to: 80, 40, 120 or 160 by its variant.
+    int FullHeight() const;
 
     int wait = 0;     // frames before it moves
     int variant = 0;  // full height: 0 -> 80, 1 -> 40, 2 -> 120, 3 -> 160

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "source/stage/BossMapBlocks.h"
 #include "source/stage/ChangingBlocks.h"
+#include "source/stage/EnemyGrid.h"
 #include "source/stage/GameWorld.h"
+#include "source/stage/HazardsMovers.h"
+#include "source/stage/ObjectGrid.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/StageServices.h"
 
@@ -540,8 +545,10 @@ void HitResult::CatchPlayerByElevator(CBase_Object& elevator) {
 void HitResult::CheckEnemyEmbedded(CEnemyBASE& e) {
     if (K::IsBrisqa(e.kind)) return;
     const HitRect head = Rect(e.nextX + 5.0f, e.y + 11.0f, e.nextX + float(e.width) - 5.0f, e.y);
-    for (const auto& object : GameWorld::objects) {
-        const CBase_Object& o = *object;
+    std::vector<std::uint32_t> near;
+    ObjectGrid::Candidates(Hull(head, head), 0, near);
+    for (const std::uint32_t index : near) {
+        const CBase_Object& o = *GameWorld::objects[index];
         // Keys, stars and elevators are no walls: they are passed over, so that a live key
         // earlier in the list cannot save an enemy stuck inside a block.
         if (o.state != 1 || o.kind == K::Key || o.kind == K::Star || o.kind == K::Elevator) continue;
@@ -554,8 +561,10 @@ void HitResult::CheckEnemyEmbedded(CEnemyBASE& e) {
 
 bool HitResult::EnemyStandsOnSolid(CEnemyBASE& e) {
     const HitRect stand = Rect(e.x + 3.0f, e.y + 3.0f, e.x + float(e.width) - 3.0f, e.y + float(e.height) + 2.0f);
-    for (const auto& object : GameWorld::objects) {
-        const CBase_Object& o = *object;
+    std::vector<std::uint32_t> near;
+    ObjectGrid::Candidates(Hull(stand, stand), 0, near);
+    for (const std::uint32_t index : near) {
+        const CBase_Object& o = *GameWorld::objects[index];
         if (o.state != 1 || o.solidity != 2 || o.kind == K::ExtendingBlock) continue;
         if (Meets(stand, WholeBox(o))) return true;
     }
@@ -600,16 +609,13 @@ void HitResult::CatchEnemyByElevator(CEnemyBASE& e, CBase_Object& elevator) {
 
 void HitResult::NobiruBlockMoveEnemies(CNobiruBlock& block) {
     if (block.wait > 0) return;
-    for (const auto& enemy : GameWorld::enemies) {
-        CEnemyBASE& e = *enemy;
-        if (e.active == 0 || e.kind == K::Knife || e.kind == K::Charm) continue;
-        const bool brisqa = K::IsBrisqa(e.kind);
-        const float ew = float(e.width), eh = float(e.height);
-        const HitRect box = brisqa ? Rect(e.nextX + 16.0f, e.nextY + 20.0f, e.nextX + ew - 16.0f, e.nextY + eh)
-                                   : Rect(e.x + 3.0f, e.y + 1.0f, e.x + ew - 3.0f, e.y + eh);
-        if (Meets(box, WholeBox(block))) {
-            if (block.growing && Meets(box, WithTopShifted(block, 1.0f))) e.y -= brisqa ? 2.0f : 3.0f;
-        } else if (Meets(box, WithTopShifted(block, -2.0f))) {
+    const HitRect whole = WholeBox(block), raised = WithTopShifted(block, -2.0f);
+    EnemyGrid::VisitEnemiesNear(Hull(whole, raised), [&](CEnemyBASE& e) {
+        if (e.active == 0 || e.kind == K::Knife || e.kind == K::Charm) return;
+        const HitRect box = EnemyPushBox(e);
+        if (Meets(box, whole)) {
+            if (block.growing && Meets(box, WithTopShifted(block, 1.0f))) e.y -= K::IsBrisqa(e.kind) ? 2.0f : 3.0f;
+        } else if (Meets(box, raised)) {
             if (block.growing) {
                 e.y -= 1.0f;
                 CheckEnemyEmbedded(e);
@@ -618,7 +624,13 @@ void HitResult::NobiruBlockMoveEnemies(CNobiruBlock& block) {
                 e.vy = 0.0f;
             }
         }
-    }
+    });
+}
+
+HitRect HitResult::EnemyPushBox(const CEnemyBASE& e) {
+    const float ew = float(e.width), eh = float(e.height);
+    return K::IsBrisqa(e.kind) ? Rect(e.nextX + 16.0f, e.nextY + 20.0f, e.nextX + ew - 16.0f, e.nextY + eh)
+                               : Rect(e.x + 3.0f, e.y + 1.0f, e.x + ew - 3.0f, e.y + eh);
 }
 
 HitRect HitResult::EnemyObjectReach(const CEnemyBASE& e) {
@@ -634,6 +646,25 @@ HitRect HitResult::ObjectReach(CBase_Object& o) {
     const HitRect whole = WholeBox(o);
     if (o.kind == K::Bridge || o.kind == K::Axe || o.kind == K::SorvinNeedle) return Hull(whole, PlayerObjectBox(o));
     return Hull(whole, whole);
+}
+
+HitRect HitResult::ObjectReachFromNowOn(CBase_Object& o) {
+    const HitRect reach = ObjectReach(o);
+    if (const auto* block = dynamic_cast<const CNobiruBlock*>(&o)) {
+        // It grows up from a bottom that stays and sinks back to it.
+        const float bottom = o.y + float(o.height);
+        return Hull(reach, Rect(o.x, bottom - float(block->FullHeight()), o.x + float(o.width), bottom));
+    }
+    if (dynamic_cast<const CMoshu_M*>(&o)) {
+        // It only rises, 2 pixels a step, and stops once past its top.
+        const float top = std::min(o.y, CMoshu_M::kTop - 2.0f);
+        return Hull(reach, Rect(o.x, top, o.x + float(o.width), top + float(o.height)));
+    }
+    if (dynamic_cast<const CBridge*>(&o)) {
+        // It only shrinks from its span.
+        return Hull(reach, Rect(o.x, o.y, o.x + float(CBridge::kSpan), o.y + 40.0f));
+    }
+    return reach;
 }
 
 void HitResult::CollideEnemyObject(CEnemyBASE& e, CBase_Object& o) {

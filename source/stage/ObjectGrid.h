@@ -1,11 +1,11 @@
 #pragma once
 // The enemies' broad phase over the map objects. A grid of cells holds every object by the
-// rectangle its enemy tests may use (HitResult::ObjectReach); an enemy's test then visits only
-// the objects filed in the cells under its own reach, in list order, so that every result and
-// the order in which results are applied stay those of a walk over the whole list.
+// rectangle that holds every reach its enemy tests may use from the filing on
+// (HitResult::ObjectReachFromNowOn: an extending block by its whole rise, a rising creature up
+// to where it stops, the bridge by its span); an enemy's test then visits only the objects filed
+// in the cells under its own reach, in list order, so that every result and the order in which
+// results are applied stay those of a walk over the whole list.
 //
-// Objects keep their box from Init on, but for three kinds that move or resize during play:
-// the extending block, the rising creature and the collapsing bridge. Those are visited always.
 // The grid is filed again when the list changes (GameWorld::objectsVersion).
 
 #include <cstdint>

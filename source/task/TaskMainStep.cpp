@@ -6,6 +6,7 @@
 #include "kit/sound/KitSound.h"
 #include "source/schedule/GameMain.h"
 #include "source/schedule/SceneLoop.h"
+#include "source/stage/EnemyGrid.h"
 #include "source/stage/GameWorld.h"
 #include "source/stage/Map.h"
 #include "source/stage/StageInput.h"
@@ -430,6 +431,7 @@ void CTaskMain::UpdatePlay() {
     } else {
         player.Update();
         for (std::size_t i = 0; i < GameWorld::enemies.size(); ++i) GameWorld::enemies[i]->Update();
+        const EnemyGrid::Pass pushes;  // the objects move no enemy but by the extending blocks' pushes
         for (std::size_t i = 0; i < GameWorld::objects.size(); ++i) GameWorld::objects[i]->Update();
     }
 }

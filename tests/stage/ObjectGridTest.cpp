@@ -117,8 +117,9 @@ TEST_F(ObjectGridTest, CandidatesHoldEveryObjectAnEnemyTestActsOnAsTheWorldMoves
             for (const auto& enemy : GameWorld::enemies) enemy->Update();
             for (const auto& object : GameWorld::objects) {
                 object->Update();
-                // Rising creatures and collapsing bridges, whatever their state.
-                if (object->kind == K::Creature) object->y -= 2.0f;
+                // Creatures start to rise and bridges to collapse, as a beaten boss and a hit axe
+                // make them.
+                if (object->kind == K::Creature && frame == 20) object->Signal(0);
                 if (object->kind == K::Bridge && object->state == 1 && frame == 40) object->state = 2;
             }
         }
@@ -148,6 +149,57 @@ TEST_F(ObjectGridTest, AWalkFollowsTheEnemyWhenATestMovesIt) {
         EXPECT_GE(visited[i], 760.0f);
         EXPECT_LE(visited[i], 840.0f);
     }
+}
+
+// The objects that move in play are filed by every box their motion can take, and by no more:
+// an enemy far from them is handed none of them, while one anywhere on their way is handed each,
+// before and after they move.
+TEST_F(ObjectGridTest, MovingObjectsAreHandedToTheEnemiesOnTheirWayAlone) {
+    MapBuilder map(40, 12);
+    for (int column = 0; column < 40; ++column) map.Cell(Layer::Block, column, 11, 2);
+    map.Cell(Layer::Block, 10, 10, 44)   // an extending block of 160 pixels: x 400, y 440 up to 280
+        .Cell(Layer::Large, 20, 4, 163)  // a creature at (800, 160), rising to y -80
+        .Cell(Layer::Block, 2, 8, 173);  // a bridge at (80, 320), 640 pixels long
+    LoadStage(map.Cell(Layer::Object, 30, 10, 20).Write("data/mainmap/grid.bin"));
+    const auto indexOf = [](int kind) {
+        for (std::size_t i = 0; i < GameWorld::objects.size(); ++i)
+            if (GameWorld::objects[i]->kind == kind) return std::uint32_t(i);
+        ADD_FAILURE() << "no object of kind " << kind;
+        return std::uint32_t(0);
+    };
+    const std::uint32_t block = indexOf(K::ExtendingBlock), creature = indexOf(K::Creature),
+                        bridge = indexOf(K::Bridge);
+    const struct {
+        const char* name;
+        HitRect reach;
+        std::vector<std::uint32_t> moving;  // the moving objects it must be handed
+    } cases[] = {
+        {"far from them all", {1400, 100, 1410, 110}, {}},
+        {"where the extending block rises to", {405, 281, 415, 290}, {block}},
+        {"well above the extending block's full rise", {405, 100, 415, 110}, {}},
+        {"where the creature rises to", {820, -75, 830, -70}, {creature}},
+        {"the bridge's far end", {700, 330, 710, 340}, {bridge}},
+        {"well past the bridge's end", {810, 330, 820, 340}, {}},
+    };
+    const auto check = [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<std::uint32_t> candidates;
+            ObjectGrid::Candidates(c.reach, 0, candidates);
+            std::vector<std::uint32_t> moving;
+            for (std::uint32_t index : candidates)
+                if (index == block || index == creature || index == bridge) moving.push_back(index);
+            EXPECT_EQ(moving, c.moving);
+        }
+    };
+    check();
+    GameWorld::objects[creature]->Signal(0);
+    GameWorld::objects[bridge]->state = 2;
+    for (int frame = 0; frame < 150; ++frame)
+        for (const auto& object : GameWorld::objects) object->Update();
+    ASSERT_EQ(GameWorld::objects[creature]->y, -80.0f);
+    ASSERT_GT(GameWorld::objects[block]->height, 0);
+    check();
 }
 
 }  // namespace
