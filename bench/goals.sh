@@ -20,6 +20,8 @@ run() {
 }
 uptime
 run "$build/bench/render/render_bench" --benchmark_filter='FrameCopy|FullScreenBlendedQuad$|FullScreenFade|FiveHundredSprites'
+# Play frames: the busy map, doll blocks, 400 and 1,568 walkers, 1,568 walkers among 420
+# extending blocks (at most 4 ms) and the busiest sample map.
 run "$build/bench/stage/stage_bench"
 run "$build/bench/sound/sound_bench"
 run "$build/bench/game/startup_bench"
