@@ -21,9 +21,9 @@ const char* const LaunchOptionsUsage =
 
 namespace {
 
-// A --stage map was given (whether it starts the run or waits in the debug menu).
-bool stageGiven = false;
-bool launchedOnStage = false;
+// The longest path the system opens; a story map named by a longer spelling than StagePath
+// holds is still played under its own short path.
+constexpr std::size_t kStageArgumentMax = 4096;
 
 // A map the stage select could have started in story mode: its path as the stage select writes
 // it (the saves' writers find the played map by that exact path), its record and its world.
@@ -33,6 +33,12 @@ struct StoryStage {
     std::int32_t recordIndex = 0;
     std::int32_t world = 0;
 };
+
+// The --stage path as given (whether it starts the run or waits in the debug menu), and the
+// story's map it names, once CheckLaunchStage has looked in the program folder.
+std::optional<std::string> givenStage;
+std::optional<StoryStage> launchStory;
+bool launchedOnStage = false;
 
 // The story's map that `path` opens, found by the file itself, so every spelling of it counts:
 // an absolute path, "./" or "..", a symbolic link, another letter case.
@@ -73,8 +79,8 @@ bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::st
         }
         const std::string value = args[++i];
         if (arg == "--stage") {
-            if (value.empty() || value.size() > StagePathMax) {
-                error = "--stage: a map path of 1 to " + std::to_string(StagePathMax) + " characters";
+            if (value.empty() || value.size() > kStageArgumentMax) {
+                error = "--stage: a map path of 1 to " + std::to_string(kStageArgumentMax) + " characters";
                 return false;
             }
             options.stage = value;
@@ -93,17 +99,21 @@ bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::st
 }
 
 void ApplyLaunchOptions(const LaunchOptions& options) {
-    stageGiven = launchedOnStage = false;
+    givenStage.reset();
+    launchStory.reset();
+    launchedOnStage = false;
     if (options.seed) LaunchSeed = options.seed;
-    if (options.stage && SetStagePath(*options.stage)) {
+    if (options.stage) {
         // Lesson mode, which writes no save file, until EnterLaunchStage finds the map in the
-        // story's folders.
+        // story's folders. A path too long for StagePath waits for CheckLaunchStage, which
+        // finds whether it names a story map.
+        if (!SetStagePath(*options.stage)) SetStagePath("");
+        givenStage = options.stage;
         StoryMode = 1;
         LessonMode = 1;
         CurrentRecordIndex = 0;
         CurrentWorld = 0;
         FirstScene = SceneMain;
-        stageGiven = true;
         launchedOnStage = !options.debugMenu;
     }
     if (options.debugMenu) {
@@ -113,8 +123,8 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
 }
 
 bool CheckLaunchStage(std::string& error) {
-    if (!stageGiven) return true;
-    const std::string path(StagePath);
+    if (!givenStage) return true;
+    const std::string& path = *givenStage;
     const auto bytes = ReadStageFile(path, kStageMapBytes);
     if (!bytes) {
         error = "--stage " + path + ": no map file of that name in the program folder can be read";
@@ -124,13 +134,18 @@ bool CheckLaunchStage(std::string& error) {
         error = "--stage " + path + ": not a stage map (a binary map as the editor saves it, of at most 100 x 100 cells)";
         return false;
     }
+    launchStory = StoryStageOf(path);
+    if (!SetStagePath(launchStory ? launchStory->path : path)) {
+        error = "--stage " + path + ": a map outside data/mainmap and data/bossmap needs a path of at most " +
+                std::to_string(StagePathMax) + " characters";
+        return false;
+    }
     return true;
 }
 
 bool EnterLaunchStage() {
-    if (!launchedOnStage) return true;
-    const std::optional<StoryStage> stage = StoryStageOf(StagePath);
-    if (!stage || !SetStagePath(stage->path)) return true;
+    if (!launchedOnStage || !launchStory) return true;
+    const StoryStage& stage = *launchStory;
     // The title's reading first, so a clear keeps the records of every other stage.
     std::array<SlotSummary, SlotCount> summaries;
     ReadTitleSaves(summaries);
@@ -138,7 +153,7 @@ bool EnterLaunchStage() {
     MarkSlotStarted();
     StoryMode = 1;
     LessonMode = 0;
-    CurrentRecordIndex = stage->recordIndex;
-    CurrentWorld = stage->world;
+    CurrentRecordIndex = stage.recordIndex;
+    CurrentWorld = stage.world;
     return true;
 }

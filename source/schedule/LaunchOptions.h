@@ -16,8 +16,8 @@ struct LaunchOptions {
 };
 
 // Removes the game's options (and their values) from `args`; false with `error` set when a
-// value is missing or wrong (a map path longer than the game holds, a seed that is no
-// unsigned 32-bit number).
+// value is missing or wrong (an empty map path or one longer than a path can be, a seed that
+// is no unsigned 32-bit number).
 bool TakeLaunchOptions(std::vector<char*>& args, LaunchOptions& options, std::string& error);
 
 // Makes the options take effect: the first scene and the map to play, the random seed.
@@ -26,16 +26,16 @@ void ApplyLaunchOptions(const LaunchOptions& options);
 // The usage lines of these options.
 extern const char* const LaunchOptionsUsage;
 
-// Run once the program folder is current, before the start-up hook: false, with `error`
-// naming the path, when a --stage file cannot be read or is no stage map (a run would play an
-// empty stage).
+// Run once the program folder is current, before the start-up hook: finds whether the --stage
+// map is one of the story's own files ("data/mainmap/NAME.bin" as listed there, or a boss
+// map), by whatever path it was named, and makes that file's own path the map to play. False,
+// with `error` naming the path, when the file cannot be read or is no stage map (a run would
+// play an empty stage), or when another map's path is longer than StagePath holds.
 bool CheckLaunchStage(std::string& error);
 
-// Run once the program folder is current: a --stage map that is one of the story's own files
-// ("data/mainmap/NAME.bin" as listed there, or a boss map), by whatever path it was named, is
-// played in story mode in slot A, under the record the stage select gives it, so its clear
-// writes that slot's save files; any other map stays in lesson mode. Always true (a start-up
-// hook).
+// Run once the program folder is current, after CheckLaunchStage: a story map is played in
+// story mode in slot A, under the record the stage select gives it, so its clear writes that
+// slot's save files; any other map stays in lesson mode. Always true (a start-up hook).
 bool EnterLaunchStage();
 
 // The seed GameInit gives the random numbers instead of the time; none by default.

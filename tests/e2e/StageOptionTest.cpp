@@ -20,17 +20,34 @@ const std::string kGame = SORNEL_GAME_BINARY;
 const std::string kGameFolder = fs::path(kGame).parent_path().string();
 const std::string kMapSources = SORNEL_MAP_SOURCES;
 
-// A file that is no map would start an empty stage and end as if all went well.
+// Each "./" more makes a path longer, not another file.
+std::string Lengthened(const std::string& path) {
+    std::string longer;
+    while (longer.size() < 100) longer += "./";
+    return longer + path;
+}
+
+// A file that is no map would start an empty stage and end as if all went well; a map whose
+// path the game cannot hold would play under a cut-off name.
 TEST(StageOption, AFileThatIsNoMapIsRefused) {
     const std::string root = e2e::FreshFolder("stage-no-map");
-    for (const std::string& path :
-         {std::string("/etc/passwd"), std::string("/proc/self/status"), kMapSources + "/mainmap/1-1.txt"}) {
-        SCOPED_TRACE(path);
+    fs::copy_file(kGameFolder + "/editmap/lesson01.bin", root + "/lesson.bin");
+    const struct {
+        std::string path;
+        std::string said;
+    } cases[] = {
+        {"/etc/passwd", "not a stage map"},
+        {"/proc/self/status", "not a stage map"},
+        {kMapSources + "/mainmap/1-1.txt", "not a stage map"},
+        {Lengthened("lesson.bin"), "a map outside data/mainmap and data/bossmap needs a path of at most 99 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         e2e::Child game =
-            e2e::Start({kGame, "--headless", "--frames", "3", "--root", root, "--stage", path}, e2e::kNoDisplay);
+            e2e::Start({kGame, "--headless", "--frames", "3", "--root", root, "--stage", c.path}, e2e::kNoDisplay);
         EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(2));
         const std::string said = e2e::ReadFile(game.stderrPath);
-        EXPECT_NE(said.find("--stage " + path + ": not a stage map"), std::string::npos) << said;
+        EXPECT_NE(said.find("--stage " + c.path + ": " + c.said), std::string::npos) << said;
     }
 }
 
@@ -79,6 +96,7 @@ TEST(StageOption, AStoryMapIsOneHoweverItsPathIsSpelled) {
         {root + "/data/mainmap/1-1.bin", "mainmap/1-1", firstStage},
         {"./data/mainmap/../mainmap//1-1.bin", "mainmap/1-1", firstStage},
         {"other/link.bin", "mainmap/1-1", firstStage},
+        {Lengthened("data/mainmap/1-1.bin"), "mainmap/1-1", firstStage},
         {root + "/DATA/BossMap/Pellun.BIN", "bossmap/pellun", firstBoss},
         {"other/copy.bin", "mainmap/1-1", nothing},
     };

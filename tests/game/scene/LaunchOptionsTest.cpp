@@ -41,7 +41,7 @@ TEST(LaunchOptions, GameOptionsAreTakenOutAndTheRestKept) {
 TEST(LaunchOptions, BadValuesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"sornel", "--stage"},
-        {"sornel", "--stage", std::string(100, 'm')},  // would not fit the map path
+        {"sornel", "--stage", std::string(4097, 'm')},  // longer than any path
         {"sornel", "--stage", ""},
         {"sornel", "--seed", "-1"},
         {"sornel", "--seed", "4294967296"},
