@@ -35,8 +35,7 @@ void main()
     Curtain curtain;
     sprite@ sky = Backdrop("yoruBG.lag", "BG");
 
-    sprite doll("tassik.lag", "tassik");
-    doll.SetSrc(rect(0, 0, 40, 40));
+    sprite@ doll = StoryDoll();
     doll.SetDst(rect(-40, 90, 0, 0));
     doll.RequestDraw();
     @gDoll = doll;
@@ -54,6 +53,8 @@ void main()
     title.SetMessage(kTitle);
     title.dst_z = 50.0f;
     title.color = 0xFFFFE8A0;
+    // Placed where its rise begins before it is first drawn: the curtain opens first.
+    title.dst = rect(120, 310, 0, 0);
     title.RequestDraw();
 
     curtain.Open(1.0f);

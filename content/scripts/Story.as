@@ -70,10 +70,13 @@ class TextBox
     font_message glyphs;
     font_sprite line;
     sprite panel;
+    // The panel's lower edge, for scenes that lay things out below it.
+    int bottom;
 
     // `characters` holds every character the box will show.
     TextBox(const string &in characters, int size, int top = 360)
     {
+        bottom = top + 96;
         face.SetFontName("ＭＳ ゴシック");
         face.size = size;
         glyphs.SetMessage(characters);
@@ -171,9 +174,25 @@ sprite@ Backdrop(const string &in file, const string &in entry, int viewX = 0, i
     return back;
 }
 
-// A boss introduction: Nelet before the boss of the world, who bobs as it waits. The boss is
-// one whole frame of its sheet, shown at twice its size above the text box.
-void BossScene(int world, const string &in place, const string &in backFile, const string &in backEntry,
+// The text box's top in the story scenes with their characters on the ground: the top of the
+// screen, so that it hides neither them nor the ground.
+const int kUpperBox = 48;
+// Room left between the text box and what turns or bobs below it.
+const int kBelowBox = 8;
+
+// The doll of the doll sheet without the cursor's pointer tip.
+sprite@ StoryDoll()
+{
+    sprite doll("tassik.lag", "tassik");
+    doll.SetSrc(rect(64, 0, 40, 40));
+    return doll;
+}
+
+// A boss introduction: Nelet before the boss of the world, who bobs as it waits, both on the
+// ground of the lower half of the world's background (its ground line at y `ground` of the
+// screen). The boss is one whole frame of its sheet, shown at twice its size; it keeps below
+// the text box at the top.
+void BossScene(int world, const string &in place, const string &in backFile, const string &in backEntry, int ground,
                const string &in bossFile, const string &in bossEntry, const rect &in bossCell,
                const string &in first, const string &in second)
 {
@@ -184,28 +203,35 @@ void BossScene(int world, const string &in place, const string &in backFile, con
     LoadSE("SNS013.ogg", 1);
 
     Curtain curtain;
-    sprite@ back = Backdrop(backFile, backEntry);
+    sprite@ back = Backdrop(backFile, backEntry, 0, 480);
+    TextBox box(first + second, 20, kUpperBox);
+    // Her first cell puts her feet 95% of the way down, so it is drawn 114 px above the ground.
     sprite nelet("nelet.lag", "nelet");
     nelet.SetSrc(rect(0, 0, 60, 80));
-    nelet.SetDst(rect(100, 250, 90, 120));
+    nelet.SetDst(rect(100, ground - 114, 90, 120));
     nelet.RequestDraw();
     // Her shadow: a copy, darker and a little behind her (deeper than her 32767, nearer than
     // the backdrop).
     sprite shadow(nelet);
-    shadow.dst = rect(108, 256, 90, 120);
+    shadow.dst = rect(108, ground - 108, 90, 120);
     shadow.dst_z = 32800.0f;
     shadow.color = 0x60000000;
 
+    // The boss bobs 12 px about its middle height: at its lowest it rests on the ground, unless
+    // its highest would reach the text box.
+    const float bob = 12.0f;
+    float bossTop = ground - 2 * bossCell.h - bob;
+    if (bossTop - bob < box.bottom + kBelowBox)
+        bossTop = box.bottom + kBelowBox + bob;
     sprite boss(bossFile, bossEntry);
     boss.SetSrc(bossCell);
-    boss.SetDst(rect(480 - bossCell.w, 340 - 2 * bossCell.h, 2 * bossCell.w, 2 * bossCell.h));
+    boss.SetDst(rect(480 - bossCell.w, bossTop, 2 * bossCell.w, 2 * bossCell.h));
     boss.dst_z = 32000.0f;
     boss.RequestDraw();
-    Bobber bob(boss, 12.0f);
-    int bobbing = RegisterAsyncExecuteObj(any(@bob), "void tick()");
+    Bobber bobber(boss, bob);
+    int bobbing = RegisterAsyncExecuteObj(any(@bobber), "void tick()");
 
     curtain.Open(0.6f);
-    TextBox box(first + second, 20);
     box.Say(first);
     PlaySE(0);
     box.Say(second);
@@ -216,9 +242,8 @@ void BossScene(int world, const string &in place, const string &in backFile, con
     curtain.Close(0.6f);
 }
 
-// A world clear: Nelet and Sorvin together under the spinning doll, standing on the ground of
+// A world clear: Nelet and Sorvin together beside the spinning doll, standing on the ground of
 // the lower half of the world's background, whose ground line lies at y `ground` of the screen.
-// The text box keeps to the top, so it hides neither them nor the ground.
 void ClearScene(int world, const string &in place, const string &in backFile, const string &in backEntry,
                 int ground, const string &in first, const string &in second)
 {
@@ -230,6 +255,7 @@ void ClearScene(int world, const string &in place, const string &in backFile, co
 
     Curtain curtain;
     sprite@ back = Backdrop(backFile, backEntry, 0, 480);
+    TextBox box(first + second, 20, kUpperBox);
     // Both cells put the feet 95% of the way down, so each is drawn 114 px above the ground.
     sprite nelet("nelet.lag", "nelet");
     nelet.SetSrc(rect(0, 400, 60, 80));
@@ -240,11 +266,14 @@ void ClearScene(int world, const string &in place, const string &in backFile, co
     sorvin.SetDst(rect(320, ground - 114, 120, 120));
     sorvin.RequestDraw();
 
-    // The doll stands in front of the text layer's depth split, so it is drawn after it.
-    sprite star;
-    star = sprite("tassik.lag", "tassik");
-    star.SetSrc(rect(0, 0, 40, 40));
-    star.SetDst(rect(290, ground - 200, 64, 64));
+    // The doll spins at their head height right of Sorvin, clear of both of them; turned, its
+    // 64 px square reaches 14 px further out, which must stay below the text box. It stands in
+    // front of the text layer's depth split, so it is drawn after it.
+    int dollTop = ground - 130;
+    if (dollTop - 14 < box.bottom + kBelowBox)
+        dollTop = box.bottom + kBelowBox + 14;
+    sprite@ star = StoryDoll();
+    star.SetDst(rect(466, dollTop, 64, 64));
     star.dst_z = 500.0f;
     star.RequestDraw();
     @gStar = star;
@@ -252,7 +281,6 @@ void ClearScene(int world, const string &in place, const string &in backFile, co
 
     curtain.Open(0.6f);
     PlaySE(2);
-    TextBox box(first + second, 20, 48);
     box.Say(first);
     PlaySE(3);
     box.Say(second);

@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(1, "Quellwood", "BG.lag", "BG", "kovvi.lag", "kovvi",
+    BossScene(1, "Quellwood", "BG.lag", "BG", 340, "kovvi.lag", "kovvi",
               rect(0, 0, 80, 80),
               "Kovvi guards the frozen pond of Quellwood.",
               "Nelet grips her doll. \"Sorvin is past that pond.\"");

@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(2, "In Front of the Ravelholm", "ravelholm.lag", "ravelholm", "istrel.lag", "istrel",
+    BossScene(2, "In Front of the Ravelholm", "ravelholm.lag", "ravelholm", 422, "istrel.lag", "istrel",
               rect(20, 0, 40, 80),
               "Istrel waits at the gate, her clocks ticking.",
               "\"Time will not stop me,\" says Nelet.");

@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(3, "Ombrisk", "ombrisk.lag", "ombrisk", "yarrset.lag", "yarrset",
+    BossScene(3, "Ombrisk", "ombrisk.lag", "ombrisk", 362, "yarrset.lag", "yarrset",
               rect(80, 0, 80, 80),
               "Yarrik crouches on the highest crag.",
               "Loose stones tumble as Nelet climbs towards him.");

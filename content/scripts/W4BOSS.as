@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(4, "Tessmire", "kawa.lag", "kawa", "nuroset.lag", "nuroset",
+    BossScene(4, "Tessmire", "kawa.lag", "kawa", 300, "nuroset.lag", "nuroset",
               rect(0, 0, 80, 80),
               "Brisqa stirs the poison mists of Tessmire.",
               "Nelet flips the last switch and steps forward.");

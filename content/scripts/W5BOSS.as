@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(5, "Wendmoor", "wendle.lag", "wendle", "skivset.lag", "skivset",
+    BossScene(5, "Wendmoor", "wendle.lag", "wendle", 402, "skivset.lag", "skivset",
               rect(0, 80, 80, 80),
               "Teskel rides the storm above the moor.",
               "Springs and needles stand between them.");

@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(7, "Varnhold Shrine", "jinja.lag", "jinja", "fennilset.lag", "fennilset",
+    BossScene(7, "Varnhold Shrine", "jinja.lag", "jinja", 410, "fennilset.lag", "fennilset",
               rect(0, 0, 80, 80),
               "Fennil guards the shrine with her fairies.",
               "\"Sorvin is inside. Let me pass.\"");

@@ -3,7 +3,7 @@
 
 void main()
 {
-    BossScene(8, "The Final Battle", "finalboss.lag", "finalboss", "gorvyset.lag", "gorvyset",
+    BossScene(8, "The Final Battle", "finalboss.lag", "finalboss", 420, "gorvyset.lag", "gorvyset",
               rect(240, 0, 80, 80),
               "Gorvy is back, stronger than ever.",
               "Sorvin calls out from behind the throne.");

@@ -8,6 +8,7 @@
 #include "formats/DataLog.h"
 #include "formats/PackSlots.h"
 #include "formats/TextConv.h"
+#include "kit/render/DrawLog.h"
 #include "source/adv/SpriteManager.h"
 #include "source/adv/TaskAdv.h"
 #include "source/schedule/SceneLoop.h"
@@ -17,6 +18,8 @@
 #include "zql/schedule/Schedule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -150,17 +153,29 @@ TEST_F(SampleScript, BossIntroductionDrawsNeletBeforeHerShadow) {
     // The skin colour of the nelet sheet, and points inside her face on its first cell.
     constexpr std::uint32_t kSkin = 0xFFDEC4;
     constexpr int kFace[][2] = {{26, 14}, {30, 22}, {36, 27}};
-    // The introduction draws that cell at (100, 250), one and a half times its size.
-    const auto onScreen = [](int x, int y) { return std::size_t(250 + y * 3 / 2) * kit::FrameBuffer::kWidth + std::size_t(100 + x * 3 / 2); };
+    constexpr float kCell = 60.0f;
     std::uint32_t brightest[std::size(kFace)] = {};
     const auto brightness = [](std::uint32_t argb) { return (argb >> 16 & 255) + (argb >> 8 & 255) + (argb & 255); };
+    bool seen = false;
+    kit::EnableDrawLog(true);
     const int updates = RunStory({"W1BOSS.as", 200}, [&](const kit::FrameBuffer& frame) {
-        for (std::size_t i = 0; i < std::size(kFace); ++i) {
-            const std::uint32_t argb = frame.color[onScreen(kFace[i][0], kFace[i][1])];
-            if (brightness(argb) > brightness(brightest[i])) brightest[i] = argb;
+        // Where the scene draws her, in her own colours (her shadow is the darkened copy).
+        for (const kit::LoggedQuad& quad : kit::DrawLog()) {
+            if (quad.sheet.find("[nelet]") == std::string::npos || quad.colour != 0xFFFFFFFFu) continue;
+            seen = true;
+            const float scale = quad.dst.w / kCell;
+            for (std::size_t i = 0; i < std::size(kFace); ++i) {
+                const int x = int(quad.dst.x + float(kFace[i][0]) * scale), y = int(quad.dst.y + float(kFace[i][1]) * scale);
+                if (x < 0 || y < 0 || x >= kit::FrameBuffer::kWidth || y >= kit::FrameBuffer::kHeight) continue;
+                const std::uint32_t argb = frame.color[std::size_t(y) * kit::FrameBuffer::kWidth + std::size_t(x)];
+                if (brightness(argb) > brightness(brightest[i])) brightest[i] = argb;
+            }
         }
+        kit::ClearDrawLog();
     });
+    kit::EnableDrawLog(false);
     ASSERT_GT(updates, 0);
+    ASSERT_TRUE(seen) << "Nelet was never drawn";
     for (std::size_t i = 0; i < std::size(kFace); ++i) {
         for (int shift : {16, 8, 0})
             EXPECT_NEAR(int(brightest[i] >> shift & 255), int(kSkin >> shift & 255), 6)
@@ -168,19 +183,101 @@ TEST_F(SampleScript, BossIntroductionDrawsNeletBeforeHerShadow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StoryScripts, SampleScript,
-                         ::testing::Values(StoryScript{"Opening.as", 400}, StoryScript{"W1BOSS.as", 200},
-                                           StoryScript{"W2BOSS.as", 200}, StoryScript{"W3BOSS.as", 200},
-                                           StoryScript{"W4BOSS.as", 200}, StoryScript{"W5BOSS.as", 200},
-                                           StoryScript{"W6BOSS.as", 200}, StoryScript{"W7BOSS.as", 200},
-                                           StoryScript{"W8BOSS.as", 200}, StoryScript{"W1Clear.as", 200},
-                                           StoryScript{"W2Clear.as", 200}, StoryScript{"W3Clear.as", 200},
-                                           StoryScript{"W4Clear.as", 200}, StoryScript{"W5Clear.as", 200},
-                                           StoryScript{"W6Clear.as", 200}, StoryScript{"W7Clear.as", 200},
-                                           StoryScript{"W8Clear.as", 200}, StoryScript{"Staffroll.as", 300}),
-                         [](const ::testing::TestParamInfo<StoryScript>& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+// The story scenes and the frames each may take, clicked through; the staff roll comes last.
+constexpr StoryScript kStoryScripts[] = {
+    {"Opening.as", 400},  {"W1BOSS.as", 200},  {"W2BOSS.as", 200},  {"W3BOSS.as", 200},  {"W4BOSS.as", 200},
+    {"W5BOSS.as", 200},   {"W6BOSS.as", 200},  {"W7BOSS.as", 200},  {"W8BOSS.as", 200},  {"W1Clear.as", 200},
+    {"W2Clear.as", 200},  {"W3Clear.as", 200}, {"W4Clear.as", 200}, {"W5Clear.as", 200}, {"W6Clear.as", 200},
+    {"W7Clear.as", 200},  {"W8Clear.as", 200}, {"Staffroll.as", 300}};
+
+std::string ScriptName(const ::testing::TestParamInfo<StoryScript>& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryScripts, SampleScript, ::testing::ValuesIn(kStoryScripts), ScriptName);
+
+// What a player sees of a scene, read from the quads and texts of each frame: a text moves by a
+// few pixels a frame at most, so none is shown somewhere before it is put in its place; and no
+// doll, turned as it is drawn, covers any part of a text box (a quad behind a text's first
+// letter that does not fill the screen).
+class SceneLayout : public SampleScript {};
+
+// The doll sheet of the data set.
+constexpr std::string_view kDollSheet = "tassik";
+// The most a text may move from one frame to the next.
+constexpr float kTextStep = 8.0f;
+
+struct Box {
+    float left, top, right, bottom;
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// The screen area a quad covers, turned about its centre as the renderer turns it.
+Box Covered(const kit::LoggedQuad& quad) {
+    const double turn = double(quad.angle) * 2.0 * 3.14159265358979323846 / 65536.0;
+    const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+    const double halfW = (quad.dst.w * c + quad.dst.h * s) / 2.0, halfH = (quad.dst.w * s + quad.dst.h * c) / 2.0;
+    const double cx = quad.dst.x + quad.dst.w / 2.0, cy = quad.dst.y + quad.dst.h / 2.0;
+    return {float(cx - halfW), float(cy - halfH), float(cx + halfW), float(cy + halfH)};
+}
+
+TEST_P(SceneLayout, TextsTakeTheirPlaceBeforeShowingAndNoDollCrossesATextBox) {
+    std::vector<std::string> faults;
+    std::vector<kit::LoggedText> before;
+    int frame = 0;
+    kit::EnableDrawLog(true);
+    const int updates = RunStory(GetParam(), [&](const kit::FrameBuffer&) {
+        ++frame;
+        const std::vector<kit::LoggedText>& texts = kit::TextLog();
+        const std::vector<kit::LoggedQuad>& quads = kit::DrawLog();
+        for (const kit::LoggedText& text : texts) {
+            float nearest = -1.0f;
+            for (const kit::LoggedText& last : before)
+                if (last.text == text.text) {
+                    const float step = float(std::max(std::abs(last.x - text.x), std::abs(last.y - text.y)));
+                    if (nearest < 0.0f || step < nearest) nearest = step;
+                }
+            if (nearest > kTextStep)
+                faults.push_back("frame " + std::to_string(frame) + ": '" + SjisToUtf8(text.text) + "' jumped " +
+                                 std::to_string(int(nearest)) + " px to (" + std::to_string(text.x) + ", " +
+                                 std::to_string(text.y) + ")");
+        }
+        std::vector<Box> textBoxes;
+        for (const kit::LoggedQuad& quad : quads) {
+            if (quad.dst.w >= kit::FrameBuffer::kWidth && quad.dst.h >= kit::FrameBuffer::kHeight) continue;
+            if (quad.sheet.find(kDollSheet) != std::string::npos) continue;
+            const Box area = Covered(quad);
+            for (const kit::LoggedText& text : texts)
+                if (float(text.x) >= area.left && float(text.x) < area.right && float(text.y) >= area.top &&
+                    float(text.y) < area.bottom) {
+                    textBoxes.push_back(area);
+                    break;
+                }
+        }
+        for (const kit::LoggedQuad& quad : quads) {
+            if (quad.sheet.find(kDollSheet) == std::string::npos) continue;
+            const Box doll = Covered(quad);
+            for (const Box& box : textBoxes)
+                if (doll.Overlaps(box))
+                    faults.push_back("frame " + std::to_string(frame) + ": the doll at (" + std::to_string(int(doll.left)) +
+                                     ", " + std::to_string(int(doll.top)) + ")-(" + std::to_string(int(doll.right)) +
+                                     ", " + std::to_string(int(doll.bottom)) + ") crosses the text box (" +
+                                     std::to_string(int(box.left)) + ", " + std::to_string(int(box.top)) + ")-(" +
+                                     std::to_string(int(box.right)) + ", " + std::to_string(int(box.bottom)) + ")");
+        }
+        before = texts;
+        kit::ClearDrawLog();
+    });
+    kit::EnableDrawLog(false);
+    ASSERT_GT(updates, 0);
+    EXPECT_GT(frame, 3 * kClickEvery) << "the scene showed too few frames to judge";
+    for (std::size_t i = 0; i < std::min<std::size_t>(faults.size(), 5); ++i) ADD_FAILURE() << faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults in all";
+}
+
+// The staff roll is left out: its lines speed up with every click, by design.
+INSTANTIATE_TEST_SUITE_P(StoryScenes, SceneLayout,
+                         ::testing::ValuesIn(std::begin(kStoryScripts), std::end(kStoryScripts) - 1), ScriptName);
 
 }  // namespace

@@ -173,7 +173,7 @@ void PaintCaughtDoll(Canvas& c, Box b, bool falling) {
 }
 
 SheetArt DollSheet() {
-    ScenePainter s(64, 128);
+    ScenePainter s(128, 128);
     Canvas& c = s.Paint();
     const Box doll = s.Mark({0, 0, 40, 40}, "doll");
     PaintDoll(c, doll);
@@ -181,6 +181,8 @@ SheetArt DollSheet() {
     const std::array<Point, 3> tip{{{doll.x, doll.y}, {doll.x + 11, doll.y + 4}, {doll.x + 4, doll.y + 11}}};
     c.Polygon(tip, ink::kWhite, ink::kRim, 1);
     s.Mark({1, 0, 38, 40}, "doll (select)");
+    // The doll alone, for the story scenes, where it is no pointer.
+    PaintDoll(c, s.Mark({64, 0, 40, 40}, "doll (story)"));
     PaintCaughtDoll(c, s.Mark({0, 40, 40, 40}, "caught jump"), false);
     PaintCaughtDoll(c, s.Mark({0, 80, 40, 40}, "caught fall"), true);
     const Box trail = s.Mark({40, 0, 20, 20}, "trail");
