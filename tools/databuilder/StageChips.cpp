@@ -14,12 +14,14 @@ using namespace stage;
 
 namespace {
 
-// Kinds by colour, so a player tells them apart at a glance.
+// Kinds by colour, so a player tells them apart at a glance. The blocks a click switches keep
+// well away from the hues of the keys (red, yellow, blue), and the timed blocks from the
+// fourth switch colour (green) too.
 constexpr std::array<std::uint32_t, 6> kGround = {Rgb(150, 100, 60),  Rgb(130, 130, 140), Rgb(90, 150, 70),
                                                   Rgb(200, 170, 110), Rgb(100, 120, 170), Rgb(150, 100, 150)};
-constexpr std::uint32_t kClick = Rgb(245, 140, 40);
+constexpr std::uint32_t kClick = Rgb(120, 210, 40);
 constexpr std::uint32_t kClickStand = Rgb(40, 190, 210);
-constexpr std::uint32_t kTimed = Rgb(240, 220, 70);
+constexpr std::uint32_t kTimed = Rgb(220, 70, 200);
 constexpr std::uint32_t kBrick = Rgb(190, 80, 60);
 constexpr std::uint32_t kCrumble = Rgb(205, 175, 120);
 constexpr std::uint32_t kDoll = Rgb(245, 150, 200);
@@ -35,7 +37,7 @@ void TimedChip(Canvas& c, int x, int y, int s, int thirds) {
     }
     PaintChip(c, x, y, s, s, kTimed);
     const int bar = (s - s / 4) * thirds / 3;
-    c.Fill(x + s / 8, y + s / 4, bar, s / 6, Rgb(60, 60, 200));
+    c.Fill(x + s / 8, y + s / 4, bar, s / 6, kWhite);
     c.Frame(x + s / 8, y + s / 4, s - s / 4, s / 6, kInk);
 }
 

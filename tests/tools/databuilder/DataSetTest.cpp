@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "kit/sound/FileStreamSource.h"
 #include "kit/sound/OggDecoder.h"
 #include "source/adv/ScriptLoader.h"
+#include "source/stage/ChangingBlocks.h"
 #include "source/stage/DoorsKeysSwitches.h"
 #include "source/stage/Map.h"
 #include "source/stage/OrdinaryEnemies.h"
@@ -610,7 +612,9 @@ TEST_F(DataSetMaps, PanelNamesBreakBetweenWords) {
 
 // What the stage draws for keys, doors, switches and switch blocks, cut from the built sheets
 // where the game's own objects cut them, shows the colour of the panel's key icon of the same
-// colour number; the fourth switch colour, which no key has, looks like none of them.
+// colour number, and the icons are red, yellow and blue, as the stage names call them; the
+// fourth switch colour, which no key has, looks like none of them, and neither do the click
+// and timed blocks.
 TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
     const std::string probe = (fs::current_path() / "colours.bin").string();
     stagetest::MapBuilder map;
@@ -618,6 +622,10 @@ TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
         map.Cell(stagetest::Layer::Large, 2 * c, 0, 61 + c).Cell(stagetest::Layer::Object, c, 3, 1 + c);
     for (int c = 0; c < 4; ++c)
         map.Cell(stagetest::Layer::Block, c, 5, 112 + 2 * c).Cell(stagetest::Layer::Block, c, 7, 122 + c);
+    // Click blocks of both variants and timed blocks that start on, large and small.
+    for (const auto& [column, code] : {std::pair{0, 11}, {2, 15}, {4, 35}})
+        map.Cell(stagetest::Layer::Large, column, 9, code);
+    for (const auto& [column, code] : {std::pair{6, 13}, {7, 16}, {8, 38}}) map.Cell(stagetest::Layer::Block, column, 9, code);
     map.Write(probe);
     LoadStage(probe);
 
@@ -639,13 +647,21 @@ TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
                 what = "switch block";
                 object->state = flag;
             }
+            if (dynamic_cast<CClickBlock_B*>(object.get()) || dynamic_cast<CClickBlock_S*>(object.get())) {
+                what = "click block";
+                object->state = 1;  // switched on, in its own colour
+            }
+            if (dynamic_cast<CTimeBlock_B*>(object.get()) || dynamic_cast<CTimeBlock_S*>(object.get()))
+                what = "timed block";
             if (what.empty()) continue;
             stagetest::RecordingCanvas canvas;
             object->Draw();
-            for (const auto& quad : canvas.quads) pieces.push_back({what, object->GetVariant(), quad});
+            // Keys, doors and switches by their colour number; the blocks have none.
+            const int colour = what == "click block" || what == "timed block" ? -1 : object->GetVariant();
+            for (const auto& quad : canvas.quads) pieces.push_back({what, colour, quad});
         }
     }
-    ASSERT_EQ(pieces.size(), 2u * (3 + 3 + 4 + 4));
+    ASSERT_EQ(pieces.size(), 2u * (3 + 3 + 4 + 4 + 6));
 
     CurrentFolder inRoot(root);
     RegisterGameSlots();
@@ -664,22 +680,38 @@ TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
         ASSERT_TRUE(hue) << "the panel's key icon " << c << " has no colour";
         icons.push_back(*hue);
     }
+    // Red, yellow and blue, in that order.
+    constexpr int kNamedHues[3] = {0, 50, 225};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LE(testsupport::HueDistance(icons[std::size_t(c)], kNamedHues[c]), 20)
+            << "key icon " << c << " (hue " << icons[std::size_t(c)] << ") is not the colour its stages name";
     for (int a = 0; a < 3; ++a)
         for (int b = a + 1; b < 3; ++b)
             EXPECT_GE(testsupport::HueDistance(icons[a], icons[b]), 40) << "key icons " << a << " and " << b;
+    // The fourth switch colour, which the timed blocks must not take either.
+    std::optional<int> fourthSwitch;
     for (const Piece& piece : pieces) {
         const auto hue = hueOf(piece.quad.sheet == StageSheet::ChipsLarge ? large : small, piece.quad.src);
         ASSERT_TRUE(hue) << piece.what << " " << piece.colour << " has no colour";
-        if (piece.colour < 3) {
+        if (piece.colour >= 0 && piece.colour < 3) {
             EXPECT_LE(testsupport::HueDistance(*hue, icons[std::size_t(piece.colour)]), 20)
                 << piece.what << " " << piece.colour << " (hue " << *hue << ") against its key icon (hue "
                 << icons[std::size_t(piece.colour)] << ")";
-        } else {
-            for (int c = 0; c < 3; ++c)
-                EXPECT_GE(testsupport::HueDistance(*hue, icons[std::size_t(c)]), 40)
-                    << piece.what << " " << piece.colour << " looks like key colour " << c;
+            continue;
         }
+        if (piece.colour == 3 && piece.what == "switch") fourthSwitch = hue;
+        const std::string what = piece.what + (piece.colour < 0 ? "" : " " + std::to_string(piece.colour));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_GE(testsupport::HueDistance(*hue, icons[std::size_t(c)]), 40)
+                << what << " (hue " << *hue << ") looks like key colour " << c << " (hue " << icons[std::size_t(c)] << ")";
     }
+    ASSERT_TRUE(fourthSwitch);
+    for (const Piece& piece : pieces)
+        if (piece.what == "timed block") {
+            const auto hue = hueOf(piece.quad.sheet == StageSheet::ChipsLarge ? large : small, piece.quad.src);
+            EXPECT_GE(testsupport::HueDistance(*hue, *fourthSwitch), 40)
+                << "the timed block (hue " << *hue << ") looks like switch colour 3 (hue " << *fourthSwitch << ")";
+        }
     for (CTexture* sheet : {panel, large, small}) CTexture::Release(sheet);
     ReleasePackSlots();
 }
