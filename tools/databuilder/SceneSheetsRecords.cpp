@@ -36,13 +36,18 @@ void Table(ScenePainter& s) {
     RimmedText(c, {20, 440, 600, 28}, "Esc or right click: back to the title", 0xFF8CB4E6, 14);
 }
 
+// The ribbon keeps to the left of its cell: the screen draws the cell at x 12 and the stage
+// names from x 60, so the cell's columns from 48 on lie under the names and stay clear.
+constexpr int kRibbonWidth = 44;
+
 void Banner(Canvas& c, Box b, int world) {
     const std::uint32_t colour = kWorldColours[std::size_t(world)];
+    const int right = b.x + kRibbonWidth - 1, middle = b.x + 1 + kRibbonWidth / 2;
     const std::array<Point, 5> shape{
-        {{b.x + 2, b.y}, {b.x + b.w - 3, b.y}, {b.x + b.w - 3, b.y + b.h - 1}, {b.x + b.w / 2, b.y + b.h - 24}, {b.x + 2, b.y + b.h - 1}}};
+        {{b.x + 2, b.y}, {right, b.y}, {right, b.y + b.h - 1}, {middle, b.y + b.h - 24}, {b.x + 2, b.y + b.h - 1}}};
     c.Polygon(shape, colour, ink::kRim, 2);
-    RimmedText(c, {b.x + 6, b.y + 16, b.w - 12, 170}, "W\nO\nR\nL\nD", ink::kWhite, 21);
-    DigitGlyph(c, {b.x + 12, b.y + 200, b.w - 24, 60}, char('1' + world), ink::kHeading);
+    RimmedText(c, {b.x + 4, b.y + 16, kRibbonWidth - 6, 170}, "W\nO\nR\nL\nD", ink::kWhite, 21);
+    DigitGlyph(c, {middle - 15, b.y + 200, 30, 60}, char('1' + world), ink::kHeading);
 }
 
 SheetArt RecordsSheet() {

@@ -229,7 +229,7 @@ TEST(SceneSheets, DigitStripsHoldDistinctGlyphsWhereTheScenesIndexThem) {
 }
 
 TEST(SceneSheets, StripsThatTwoPiecesShareStayTransparent) {
-    const std::vector<Piece> shared = {
+    std::vector<Piece> shared = {
         {"StageEffect", 244, 785, 27, 3},  // score label over huge digit 5
         {"StageEffect", 0, 310, 215, 3},   // click prompt over the lost-try heading
         {"StageEffect", 350, 750, 4, 38},  // score label beside the score unit
@@ -238,6 +238,8 @@ TEST(SceneSheets, StripsThatTwoPiecesShareStayTransparent) {
         {"stageselect_1", 151, 642, 2, 26},  // the dash, cut 17 wide, beside the boss label
         {"stageselect", 151, 642, 2, 26},
     };
+    // The records screen's world ribbons, drawn at x 12, under the stage names from x 60 on.
+    for (int world = 0; world < 8; ++world) shared.push_back({"result", 59 * world + 48, 625, 11, 316});
     for (const Piece& p : shared)
         EXPECT_EQ(VisiblePixels(Sheet(p.sheet), p.x, p.y, p.w, p.h), 0) << p.sheet << " " << p.x << ", " << p.y;
 }
