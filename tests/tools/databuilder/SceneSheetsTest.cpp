@@ -147,7 +147,7 @@ const std::vector<Piece> kPieces = {
     {"StageEffect", 0, 750, 240, 35}, {"StageEffect", 244, 750, 110, 38}, {"StageEffect", 350, 750, 115, 38},
     {"tassik", 0, 0, 40, 40},         {"tassik", 1, 0, 38, 40},         {"tassik", 0, 40, 40, 40},
     {"tassik", 0, 80, 40, 40},        {"tassik", 40, 0, 20, 20},        {"tassik", 40, 22, 2, 2},
-    {"tassik", 40, 28, 4, 4},         {"tassik", 40, 34, 6, 6},
+    {"tassik", 40, 28, 4, 4},         {"tassik", 40, 34, 6, 6},         {"tassik", 64, 0, 40, 40},
     {"black", 0, 0, 1, 1},
     {"Title", 384, 544, 640, 480},    {"Title", 0, 639, 269, 173},      {"Title", 0, 0, 400, 414},
     {"Title", 0, 415, 160, 109},      {"Title", 0, 414, 160, 109},      {"Title", 160, 415, 173, 111},
@@ -187,6 +187,22 @@ TEST(SceneSheets, PiecesAreWhereTheScenesCutThem) {
                                                  {"", 152, 642, 55, 26}})
             EXPECT_TRUE(HasRect(s, p.x, p.y, p.w, p.h)) << p.x << ", " << p.y;
     }
+}
+
+// The story scenes' doll is the cursor's doll without the pointer tip in its top-left corner.
+TEST(SceneSheets, TheStoryDollIsTheCursorsDollWithoutItsTip) {
+    const SheetArt& s = Sheet("tassik");
+    constexpr int kTip = 12;
+    int whiteInCorner = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (x < kTip && y < kTip) {
+                whiteInCorner += Pixel(s, 64 + x, y) == 0xFFFFFFFFu;
+                continue;
+            }
+            ASSERT_EQ(Pixel(s, 64 + x, y), Pixel(s, x, y)) << "at " << x << ", " << y;
+        }
+    EXPECT_EQ(whiteInCorner, 0);
 }
 
 // A digit strip: where the scene cuts glyph i from.
