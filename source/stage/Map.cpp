@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/ByteCursor.h"
 #include "source/stage/BossData.h"
 #include "source/stage/BossMapBlocks.h"
 #include "source/stage/Brisqa.h"
@@ -236,10 +237,9 @@ std::optional<mapfile::MapFile> DecodeStageMap(std::span<const std::uint8_t> byt
 bool IsStageMap(std::span<const std::uint8_t> bytes) {
     const auto map = DecodeStageMap(bytes);
     if (!map) return false;
-    std::uint32_t first = 0;  // the decoded header holds these four bytes
-    for (std::size_t i = 0; i < 4; ++i) first |= std::uint32_t(bytes[i]) << (8 * i);
-    const auto offset = mapfile::TextOffset(map->width, map->height);
-    return offset && first == std::uint32_t(*offset);  // the offset is never negative
+    std::int32_t stored = 0;
+    ByteCursor(bytes).I32(stored);  // the header the map was decoded from holds it
+    return stored == mapfile::TextOffset(map->width, map->height);
 }
 
 void CMap01_1::Load(const std::string& path) {
