@@ -11,6 +11,7 @@
 
 #include "source/stage/GameWorld.h"
 #include "source/stage/Map.h"
+#include "source/stage/View.h"
 
 namespace {
 
@@ -45,13 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile("m.dat", data, size);
 
     GameWorld::ClearBodies();
+    View.MapWidthPx = -1;  // no map's width: the loader sets it only for a map it reads
     CurrentStage::map = std::make_unique<CMap01_1>();
     CurrentStage::map->Load("m.bin");
 
     if (!GameWorld::player) std::abort();
     // What --stage takes for a map is one the loader reads.
     const std::span<const std::uint8_t> head(data, std::min(size, kStageMapBytes));
-    if (IsStageMap(head) && !DecodeStageMap(head)) std::abort();
+    if (IsStageMap(head) && View.MapWidthPx == -1) std::abort();
     const std::size_t cells = std::size_t(CMap01_1::kMaxCells) * CMap01_1::kMaxCells;
     if (GameWorld::objects.size() > 2 * cells) std::abort();  // one per large and block cell
     for (const auto& object : GameWorld::objects) {
