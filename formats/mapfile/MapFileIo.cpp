@@ -51,14 +51,15 @@ std::optional<std::string> FinalTarget(std::string path) {
     return std::nullopt;
 }
 
-// A new file beside `target`, made with the mode a new file of the user gets (0666 less the
-// umask, which only the system applies without a race), open for writing; -1 on failure.
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
+// A new file beside `target`, made with the mode a new file of the user gets (0666 less the
+// umask, which only the system applies without a race), open for writing; -1 on failure.
 int CreateTemporary(const std::string& target, std::string& temp) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + std::string(kTemporarySuffix);
+        temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        temp += kTemporarySuffix;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
