@@ -65,7 +65,7 @@ bool MapDocument::PickChip(int x, int y) {
         ChipPalette& chosen = key == kLargeLayer ? palette80_ : palette40_;
         ChipPalette& other = key == kLargeLayer ? palette40_ : palette80_;
         // A code no place puts is the chip of neither palette: no frame marks a stranger's place.
-        chosen.SetActive(HasPalettePlace(key, cell.value));
+        chosen.SetActive(chosen.HasPlace(key, cell.value));
         other.SetActive(false);
         chosen.SetCursor(cell.chipX / 2, cell.chipY / 2);
         break;
@@ -73,10 +73,6 @@ bool MapDocument::PickChip(int x, int y) {
     Notify(&DocumentEvents::ViewChanged);
     Notify(&DocumentEvents::PalettesChanged);
     return true;
-}
-
-bool MapDocument::HasPalettePlace(LayerKey key, std::int32_t value) const {
-    return (key == kLargeLayer ? palette80_ : palette40_).HasPlace(key, value);
 }
 
 void MapDocument::ClearMap() {

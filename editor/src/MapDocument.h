@@ -87,9 +87,6 @@ public:
     // loaded; false, leaving that palette without places, when the sheet does not fit.
     // The palettes start built for 512 x 512 sheets.
     bool CreatePalette(PaletteId id, int sheetWidth, int sheetHeight);
-    // Whether the palette of a layer has a place for the code. Cells of other codes (made
-    // outside the editor) show place (0, 0)'s picture, and picking one frames no place.
-    bool HasPalettePlace(LayerKey key, std::int32_t value) const;
     // A click at a palette's client point; true when it selected a place.
     bool ClickPalette(PaletteId id, int x, int y);
 
