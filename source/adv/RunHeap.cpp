@@ -1,5 +1,6 @@
 #include "source/adv/RunHeap.h"
 
+#include "source/adv/ChargedBlock.h"
 #include "source/adv/RunawayGuard.h"
 
 #include <angelscript.h>
@@ -67,15 +68,6 @@ bool InStringMethod() {
     return false;
 }
 
-// Each block starts with its size and account, padded so that what follows keeps malloc's
-// alignment.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-struct Header {
-    std::size_t size;
-    RunHeap::Account account;
-};
-static_assert(sizeof(Header) <= kHeader);
-
 // The account a block of `size` bytes is charged to, after the scene's guard has seen it.
 RunHeap::Account Charge(std::size_t size) {
     if (!charged) return 0;
@@ -90,13 +82,11 @@ RunHeap::Account Charge(std::size_t size) {
 
 void* Allocate(std::size_t size) {
     const RunHeap::Account account = Charge(size);
-    if (size > SIZE_MAX - kHeader) throw std::bad_alloc();
+    if (size > SIZE_MAX - ChargedBlock::kHeader) throw std::bad_alloc();
     for (;;) {
-        if (auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader))) {
-            const Header header{size, account};
-            std::memcpy(block, &header, sizeof header);
+        if (void* block = std::malloc(size + ChargedBlock::kHeader)) {
             Add(account, size, false);
-            return block + kHeader;
+            return ChargedBlock{size, account}.Stamp(block);
         }
         const std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
@@ -114,11 +104,8 @@ void* AllocateOrNull(std::size_t size) noexcept {
 
 void Free(void* memory) noexcept {
     if (!memory) return;
-    unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
-    Header header{};
-    std::memcpy(&header, block, sizeof header);
+    const ChargedBlock header = ChargedBlock::Free(memory);
     Subtract(header.account, header.size, false);
-    std::free(block);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "source/adv/ScriptMemory.h"
 
+#include "source/adv/ChargedBlock.h"
 #include "source/adv/RunHeap.h"
 
 #include <angelscript.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace adv {
 
@@ -15,36 +15,22 @@ std::size_t ScriptMemory::Budget = std::size_t{32} << 20;
 
 namespace {
 
-// Each block starts with its size and the account of the scene it is charged to, padded so that
-// what follows keeps malloc's alignment.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-struct Header {
-    std::size_t size;
-    RunHeap::Account account;
-};
-static_assert(sizeof(Header) <= kHeader);
-
 std::size_t inUse = 0;
 
 void* Allocate(std::size_t size) {
     // The engine cannot go on without a small block; the add-ons fail a large one gracefully.
     if (size > ScriptMemory::Budget) return nullptr;
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    void* block = std::malloc(size + ChargedBlock::kHeader);
     if (!block) return nullptr;
-    const Header header{size, RunHeap::ChargeEngine(size)};
-    std::memcpy(block, &header, sizeof header);
     inUse += size;
-    return block + kHeader;
+    return ChargedBlock{size, RunHeap::ChargeEngine(size)}.Stamp(block);
 }
 
 void Free(void* memory) {
     if (!memory) return;
-    unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
-    Header header{};
-    std::memcpy(&header, block, sizeof header);
+    const ChargedBlock header = ChargedBlock::Free(memory);
     RunHeap::CreditEngine(header.account, header.size);
     inUse -= header.size;
-    std::free(block);
 }
 
 }  // namespace
