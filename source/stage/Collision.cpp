@@ -124,12 +124,6 @@ HitRect EnemyObjectFeet(const CEnemyBASE& e, HitRect body) {
     return body;
 }
 
-// The smallest upright rectangle holding both (either may be upside down).
-HitRect Hull(const HitRect& a, const HitRect& b) {
-    return {std::min({a.left, a.right, b.left, b.right}), std::min({a.top, a.bottom, b.top, b.bottom}),
-            std::max({a.left, a.right, b.left, b.right}), std::max({a.top, a.bottom, b.top, b.bottom})};
-}
-
 void ReachGoal(CPlayer& p) {
     if (Scene().BossFlag(K::Istrel) || Scene().BossFlag(K::IstrelVariant)) {
         p.bossKO = 1;
@@ -383,6 +377,11 @@ int HitCoord(float value) {
     if (value >= kMax) return std::numeric_limits<int>::max();
     if (value <= -kMax) return std::numeric_limits<int>::min();
     return static_cast<int>(value);
+}
+
+HitRect Hull(const HitRect& a, const HitRect& b) {
+    return {std::min({a.left, a.right, b.left, b.right}), std::min({a.top, a.bottom, b.top, b.bottom}),
+            std::max({a.left, a.right, b.left, b.right}), std::max({a.top, a.bottom, b.top, b.bottom})};
 }
 
 void HitResult::Clear() {

@@ -27,6 +27,9 @@ struct HitRect {
 // range (a coordinate that far out can meet nothing anyway).
 int HitCoord(float value);
 
+// The smallest upright rectangle holding both (either may be upside down).
+HitRect Hull(const HitRect& a, const HitRect& b);
+
 struct HitResult {
     static inline int side = 0;    // body contact: 6, 4 or 5 by Nelet's speed; 4 for enemies; 1 charm
     static inline int landed = 0;  // 2 when the body stands on the other one

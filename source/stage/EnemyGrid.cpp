@@ -21,8 +21,7 @@ int Grown(int value, int by) {
 // The push box, upright.
 HitRect UprightPushBox(const CEnemyBASE& enemy) {
     const HitRect box = HitResult::EnemyPushBox(enemy);
-    return {std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
-            std::max(box.top, box.bottom)};
+    return Hull(box, box);
 }
 
 bool Inside(const HitRect& inner, const HitRect& outer) {
@@ -33,10 +32,9 @@ bool Inside(const HitRect& inner, const HitRect& outer) {
 struct PassState {
     bool open = false;
     bool filed = false;
-    std::size_t filedCount = 0;      // enemies filed; those added later are visited always
-    std::vector<HitRect> margins;    // each filed enemy's push box grown by the margin
-    std::vector<std::uint8_t> loose;  // 1 once pushed out of its margin
-    std::vector<std::uint32_t> looseList;  // those, in increasing order
+    std::size_t filedCount = 0;        // enemies filed; those added later are visited always
+    std::vector<HitRect> margins;      // each filed enemy's push box grown by the margin
+    std::vector<std::uint32_t> loose;  // those pushed out of their margin, in increasing order
     CellGrid grid;
     std::vector<std::uint32_t> near;  // a query's scratch
 
@@ -44,8 +42,7 @@ struct PassState {
         const auto& enemies = GameWorld::enemies;
         filedCount = enemies.size();
         margins.resize(filedCount);
-        loose.assign(filedCount, 0);
-        looseList.clear();
+        loose.clear();
         std::vector<std::pair<std::uint32_t, HitRect>> items;
         items.reserve(filedCount);
         for (std::size_t i = 0; i < filedCount; ++i) {
@@ -88,15 +85,16 @@ void EnemyGrid::Candidates(const HitRect& area, std::vector<std::uint32_t>& out)
     if (!state.filed || count < state.filedCount) state.File();
     state.near.clear();
     state.grid.Query(area, 0, state.near);
-    std::set_union(state.near.begin(), state.near.end(), state.looseList.begin(), state.looseList.end(),
+    std::set_union(state.near.begin(), state.near.end(), state.loose.begin(), state.loose.end(),
                    std::back_inserter(out));
     for (std::size_t i = state.filedCount; i < count; ++i) out.push_back(std::uint32_t(i));
 }
 
 void EnemyGrid::Visited(std::uint32_t index) {
     PassState& state = State();
-    if (!state.open || index >= state.filedCount || state.loose[index]) return;
+    if (!state.open || index >= state.filedCount) return;
+    const auto at = std::lower_bound(state.loose.begin(), state.loose.end(), index);
+    if (at != state.loose.end() && *at == index) return;
     if (Inside(UprightPushBox(*GameWorld::enemies[index]), state.margins[index])) return;
-    state.loose[index] = 1;
-    state.looseList.insert(std::lower_bound(state.looseList.begin(), state.looseList.end(), index), index);
+    state.loose.insert(at, index);
 }
