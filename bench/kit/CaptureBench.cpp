@@ -29,6 +29,7 @@ void BM_PresentFrame(benchmark::State& state) {
     kit::headless::Install(std::move(settings));
     if (!Kit::Start()) {
         state.SkipWithError("the headless kit did not start");
+        std::filesystem::remove_all(dir);
         return;
     }
     std::uint32_t shade = 0;
