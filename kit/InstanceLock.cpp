@@ -40,6 +40,13 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::strin
         error = path + ": not a regular file";
         return Result::Failed;
     }
+    // A file that has other names is a file from elsewhere, hard-linked in: its mode and group,
+    // changed below, are not the lock's to give, so it is left as it is.
+    if (st.st_nlink > 1) {
+        close(fd);
+        error = path + ": a file with other hard links, not a lock file";
+        return Result::Failed;
+    }
     // Anyone who could open the file could hold the lock and keep the game from starting, and
     // anyone who may write the saves must be able to: the file is given the save folder's
     // writers, also when an older run left it open to others, or to fewer. Only its owner can.

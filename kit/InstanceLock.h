@@ -29,8 +29,9 @@ public:
 
     // Takes the lock of the program folder `folder`. HeldElsewhere when another process holds
     // it; Failed, with `error` naming the file and the reason, when the lock file cannot be
-    // opened (a folder that cannot be written, a lock file that is a symbolic link or no
-    // regular file, one this user may not open) or, being this user's, not given its mode.
+    // opened (a folder that cannot be written, a lock file that is a symbolic link, a hard
+    // link or no regular file, one this user may not open) or, being this user's, not given
+    // its mode. A link, symbolic or hard, is refused before anything of it is changed.
     Result Acquire(const std::string& folder, std::string& error);
     void Release();
 

@@ -245,16 +245,31 @@ TEST(GameProgram, ASecondInstanceIsRefused) {
 }
 
 // A lock that cannot be taken ends the start: the game never runs unlocked beside another.
+// Where a link in the lock file's place leads, nothing is made and nothing changes.
 TEST(GameProgram, ALockFileThatIsALinkEndsTheStart) {
-    const std::string root = e2e::FreshFolder("game-lock-link");
-    const std::string lock = root + "/" + kit::InstanceLock::kFileName;
-    fs::create_symlink(root + "/elsewhere", lock);
-    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
-    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
-    EXPECT_NE(e2e::ReadFile(game.stderrPath).find("cannot lock the program folder: " + lock), std::string::npos)
-        << e2e::ReadFile(game.stderrPath);
-    EXPECT_FALSE(fs::exists(root + "/elsewhere"));
-    EXPECT_FALSE(fs::exists(root + "/savedata")) << "the game started";
+    const std::string base = e2e::FreshFolder("game-lock-link");
+    const std::string outside = base + "/outside";
+    { std::ofstream(outside) << "another file's bytes\n"; }
+    constexpr fs::perms kOutsideMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    fs::permissions(outside, kOutsideMode);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        const std::string root = base + (hard ? "/hard" : "/symbolic");
+        fs::create_directories(root);
+        const std::string lock = root + "/" + kit::InstanceLock::kFileName;
+        if (hard)
+            fs::create_hard_link(outside, lock);
+        else
+            fs::create_symlink(base + "/elsewhere", lock);
+        e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
+        EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
+        EXPECT_NE(e2e::ReadFile(game.stderrPath).find("cannot lock the program folder: " + lock), std::string::npos)
+            << e2e::ReadFile(game.stderrPath);
+        EXPECT_FALSE(fs::exists(root + "/savedata")) << "the game started";
+    }
+    EXPECT_FALSE(fs::exists(base + "/elsewhere"));
+    EXPECT_EQ(fs::status(outside).permissions(), kOutsideMode);
+    EXPECT_EQ(e2e::ReadFile(outside), "another file's bytes\n");
 }
 
 // Two games on one folder would each write back their own tables over the other's records.

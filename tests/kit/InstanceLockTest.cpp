@@ -1,6 +1,7 @@
 #include "kit/InstanceLock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -156,20 +157,40 @@ TEST(InstanceLock, AnotherUserWhoMayWriteTheSavesMayTakeTheLock) {
 }
 
 // A lock file that is not a plain file of its own is refused with its path named, and nothing
-// is made where a link points.
+// is made where a link points. A file from outside the folder, hard-linked in, keeps its mode,
+// group and bytes: the save folder's writers, here everyone and another group, would be given
+// it.
 TEST(InstanceLock, RefusesALockFileThatIsALinkOrNoFile) {
     const fs::path base = FreshFolder("kit-lock-odd");
     fs::create_directories(base / "linked");
     fs::create_symlink(base / "elsewhere", base / "linked" / kit::InstanceLock::kFileName);
     fs::create_directories(base / "folder" / kit::InstanceLock::kFileName);
-    for (const char* game : {"linked", "folder", "missing"}) {
+    const fs::path outside = base / "outside";
+    { std::ofstream(outside) << "another file's bytes\n"; }
+    fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_directories(base / "hard-linked" / "savedata");
+    fs::permissions(base / "hard-linked" / "savedata", fs::perms::all);
+    constexpr gid_t kNogroup = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((base / "hard-linked" / "savedata").c_str(), 0, kNogroup), 0);
+    }
+    fs::create_hard_link(outside, base / "hard-linked" / kit::InstanceLock::kFileName);
+    struct stat before {};
+    ASSERT_EQ(::stat(outside.c_str(), &before), 0);
+
+    for (const char* game : {"linked", "folder", "missing", "hard-linked"}) {
         SCOPED_TRACE(game);
         std::string error;
-        kit::InstanceLock lock;
+        kit::InstanceLock lock("savedata");
         EXPECT_EQ(lock.Acquire((base / game).string(), error), kit::InstanceLock::Result::Failed);
         EXPECT_NE(error.find((base / game / kit::InstanceLock::kFileName).string()), std::string::npos) << error;
     }
     EXPECT_FALSE(fs::exists(base / "elsewhere"));
+    struct stat after {};
+    ASSERT_EQ(::stat(outside.c_str(), &after), 0);
+    EXPECT_EQ(Mode(outside), "640");
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(ReadText(outside), "another file's bytes\n");
 }
 
 }  // namespace
