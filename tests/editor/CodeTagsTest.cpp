@@ -1,5 +1,5 @@
-// The code tags the map view draws: every character has a shape of its own, and a code too
-// long for its chip stays inside it.
+// The code tags the map view draws: the goal's and a block's tags pixel by pixel on both chip
+// sizes, every character with a shape of its own, and a code too long for its chip inside it.
 #include "editor/src/CodeTags.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/GoldenTags.h"
+
 namespace editor {
 namespace {
 
@@ -15,6 +17,23 @@ std::vector<std::uint16_t> TagPixels(int size, const std::string& text) {
     Surface surface(size, size);
     DrawCodeTag(surface, 0, 0, size, text);
     return surface.Pixels();
+}
+
+// On a blank chip the tag draws its golden box and nothing beside it.
+TEST(CodeTags, TagsDrawTheirGoldenPixelsOnBothChipSizes) {
+    for (const test::GoldenTag* golden : {&test::kGoldenB7, &test::kGoldenL21}) {
+        SCOPED_TRACE(golden->text);
+        Surface chip(golden->size, golden->size);
+        DrawCodeTag(chip, 0, 0, golden->size, golden->text);
+        EXPECT_TRUE(test::ShowsGoldenTag(chip, 0, 0, *golden));
+        const int right = 1 + static_cast<int>(golden->rows[0].size());
+        const int bottom = 1 + static_cast<int>(golden->rows.size());
+        int outside = 0;
+        for (int y = 0; y < chip.Height(); ++y)
+            for (int x = 0; x < chip.Width(); ++x)
+                outside += chip.Pixel(x, y) != 0 && (x < 1 || x >= right || y < 1 || y >= bottom);
+        EXPECT_EQ(outside, 0) << "pixels drawn beside the box";
+    }
 }
 
 TEST(CodeTags, EveryCharacterOfATagHasItsOwnShape) {

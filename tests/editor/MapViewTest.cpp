@@ -8,6 +8,7 @@
 
 #include "editor/src/CodeTags.h"
 #include "formats/mapfile/MapFile.h"
+#include "tests/editor/GoldenTags.h"
 
 namespace editor {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(ViewTest, RedEdgesFollowTheScrollPosition) {
 }
 
 // Whether the chip at (x, y) carries exactly the tag of `text`: every pixel that the tag draws
-// on its own, except where the grid crosses it.
+// on its own, except where the grid crosses it; the goldens pin what a tag itself looks like.
 ::testing::AssertionResult ShowsTag(const Surface& view, int x, int y, int size, const std::string& text) {
     Surface alone(size, size);  // black, which neither the tag's paper nor its ink is
     DrawCodeTag(alone, 0, 0, size, text);
@@ -153,6 +154,9 @@ TEST_F(ViewTest, EveryChipIsTaggedWithItsOwnLayerAndCode) {
         EXPECT_EQ(sheetTag, 0) << "the sheet's tag shows beside the view's";
     }
     EXPECT_EQ(view.Pixel(230, 50), kLargeRight) << "the picture goes on beside the tag";
+    // The goal and the block read as their goldens, the right way round at their chips' scale.
+    EXPECT_TRUE(test::ShowsGoldenTag(view, 160, 40, test::kGoldenL21, kGreen));
+    EXPECT_TRUE(test::ShowsGoldenTag(view, 320, 40, test::kGoldenB7, kGreen));
 
     for (const int x : {165, 485}) {
         ASSERT_TRUE(doc.PickChip(x, 45));
