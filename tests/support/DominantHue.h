@@ -1,7 +1,8 @@
 #pragma once
 // The colour a player reads off a piece of a picture: the hue that most of its strongly
 // coloured pixels share. Outlines, greys, white and faint pixels do not count, so a key, a
-// door chip and a panel icon compare by their own colour whatever their shape and edges.
+// door chip and a panel icon compare by their own colour whatever their shape and edges. The
+// pixels of each hue are counted too, for a piece no part of which may take a colour.
 
 #include <algorithm>
 #include <array>
@@ -28,21 +29,30 @@ inline int HueDistance(int a, int b) {
     return std::min(d, 360 - d);
 }
 
-// The dominant hue of the rectangle (clipped to the picture) in 10-degree steps, the middle
-// of the step most pixels fall in; nothing when no pixel is strongly coloured.
-inline std::optional<int> DominantHue(const std::uint32_t* argb, int width, int height, int x, int y, int w, int h) {
+// How many strongly coloured pixels of the rectangle (clipped to the picture) fall in each
+// 10-degree step of hue.
+inline std::array<int, 36> HueCounts(const std::uint32_t* argb, int width, int height, int x, int y, int w, int h) {
     std::array<int, 36> bins{};
-    bool any = false;
     for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
         for (int column = std::max(x, 0); column < std::min(x + w, width); ++column) {
             const std::uint32_t p = argb[std::size_t(row) * std::size_t(width) + std::size_t(column)];
             const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
             if ((p >> 24) < 128 || std::max({r, g, b}) - std::min({r, g, b}) < 90) continue;
             ++bins[std::size_t(HueOf(p) / 10)];
-            any = true;
         }
-    if (!any) return std::nullopt;
-    return int(std::max_element(bins.begin(), bins.end()) - bins.begin()) * 10 + 5;
+    return bins;
+}
+
+// The middle of a step of HueCounts.
+inline int HueOfStep(std::size_t step) { return int(step) * 10 + 5; }
+
+// The dominant hue of the rectangle: the middle of the step most of its strongly coloured
+// pixels fall in; nothing when no pixel is strongly coloured.
+inline std::optional<int> DominantHue(const std::uint32_t* argb, int width, int height, int x, int y, int w, int h) {
+    const std::array<int, 36> bins = HueCounts(argb, width, height, x, y, w, h);
+    const auto most = std::max_element(bins.begin(), bins.end());
+    if (*most == 0) return std::nullopt;
+    return HueOfStep(std::size_t(most - bins.begin()));
 }
 
 }  // namespace testsupport

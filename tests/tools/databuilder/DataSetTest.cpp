@@ -614,7 +614,7 @@ TEST_F(DataSetMaps, PanelNamesBreakBetweenWords) {
 // where the game's own objects cut them, shows the colour of the panel's key icon of the same
 // colour number, and the icons are red, yellow and blue, as the stage names call them; the
 // fourth switch colour, which no key has, looks like none of them, and neither do the click
-// and timed blocks.
+// and timed blocks, nor any part of a timed block (its bar of time left is white).
 TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
     const std::string probe = (fs::current_path() / "colours.bin").string();
     stagetest::MapBuilder map;
@@ -708,9 +708,20 @@ TEST_F(DataSetMaps, KeysDoorsAndSwitchesShowThePanelsKeyColours) {
     ASSERT_TRUE(fourthSwitch);
     for (const Piece& piece : pieces)
         if (piece.what == "timed block") {
-            const auto hue = hueOf(piece.quad.sheet == StageSheet::ChipsLarge ? large : small, piece.quad.src);
+            CTexture* sheet = piece.quad.sheet == StageSheet::ChipsLarge ? large : small;
+            const auto hue = hueOf(sheet, piece.quad.src);
             EXPECT_GE(testsupport::HueDistance(*hue, *fourthSwitch), 40)
                 << "the timed block (hue " << *hue << ") looks like switch colour 3 (hue " << *fourthSwitch << ")";
+            // No part of it, its bar of time left included, takes a key's colour, however small.
+            const StageRect& r = piece.quad.src;
+            const auto counts = testsupport::HueCounts(sheet->Pixels(), sheet->Width(), sheet->Height(), int(r.x),
+                                                       int(r.y), int(r.w), int(r.h));
+            for (std::size_t step = 0; step < counts.size(); ++step)
+                for (int c = 0; c < 3 && counts[step] > 0; ++c)
+                    EXPECT_GE(testsupport::HueDistance(testsupport::HueOfStep(step), icons[std::size_t(c)]), 40)
+                        << "the " << r.w << "-pixel timed block has " << counts[step] << " pixels of hue "
+                        << testsupport::HueOfStep(step) << ", like key colour " << c << " (hue "
+                        << icons[std::size_t(c)] << ")";
         }
     for (CTexture* sheet : {panel, large, small}) CTexture::Release(sheet);
     ReleasePackSlots();
