@@ -14,6 +14,9 @@
 #include "source/schedule/SceneLoop.h"
 #include "source/task/TaskSystem.h"
 #include "tests/tools/databuilder/DataSetBuild.h"
+#include "tools/databuilder/SceneSheetList.h"
+#include "tools/databuilder/Sheets.h"
+#include "tools/databuilder/StageArt.h"
 #include "zql/schedule/Process.h"
 #include "zql/schedule/Schedule.h"
 
@@ -34,11 +37,19 @@ using zql::schedule::CSchedule;
 constexpr int kClickEvery = 12;
 constexpr std::int32_t kSceneGroup = 50;
 
+// Where a boss introduction puts its boss: resting on the ground at the lowest of its bob, or
+// held below the text box where the ground lies too high for it to bob there.
+enum class Boss { None, OnTheGround, BelowTheTextBox };
+
 // A story script and the frames it may take, clicked through: about three times what it takes,
-// so that a scene that no longer ends (a stopped clock, a lost click) fails in seconds.
+// so that a scene that no longer ends (a stopped clock, a lost click) fails in seconds. Its
+// characters stand on the ground line that the script hands its scene, at y `ground` of the
+// screen (0 where nobody stands).
 struct StoryScript {
     const char* file;
     int frameBudget;
+    int ground = 0;
+    Boss boss = Boss::None;
 };
 
 // Starts the story scene in its first update and ends once the story has finished or its
@@ -185,10 +196,24 @@ TEST_F(SampleScript, BossIntroductionDrawsNeletBeforeHerShadow) {
 
 // The story scenes and the frames each may take, clicked through; the staff roll comes last.
 constexpr StoryScript kStoryScripts[] = {
-    {"Opening.as", 400},  {"W1BOSS.as", 200},  {"W2BOSS.as", 200},  {"W3BOSS.as", 200},  {"W4BOSS.as", 200},
-    {"W5BOSS.as", 200},   {"W6BOSS.as", 200},  {"W7BOSS.as", 200},  {"W8BOSS.as", 200},  {"W1Clear.as", 200},
-    {"W2Clear.as", 200},  {"W3Clear.as", 200}, {"W4Clear.as", 200}, {"W5Clear.as", 200}, {"W6Clear.as", 200},
-    {"W7Clear.as", 200},  {"W8Clear.as", 200}, {"Staffroll.as", 300}};
+    {"Opening.as", 400},
+    {"W1BOSS.as", 200, 340, Boss::OnTheGround},
+    {"W2BOSS.as", 200, 422, Boss::OnTheGround},
+    {"W3BOSS.as", 200, 362, Boss::OnTheGround},
+    {"W4BOSS.as", 200, 300, Boss::BelowTheTextBox},
+    {"W5BOSS.as", 200, 402, Boss::OnTheGround},
+    {"W6BOSS.as", 200, 422, Boss::OnTheGround},
+    {"W7BOSS.as", 200, 410, Boss::OnTheGround},
+    {"W8BOSS.as", 200, 420, Boss::OnTheGround},
+    {"W1Clear.as", 200, 340},
+    {"W2Clear.as", 200, 422},
+    {"W3Clear.as", 200, 362},
+    {"W4Clear.as", 200, 300},
+    {"W5Clear.as", 200, 402},
+    {"W6Clear.as", 200, 422},
+    {"W7Clear.as", 200, 410},
+    {"W8Clear.as", 200, 382},
+    {"Staffroll.as", 300}};
 
 std::string ScriptName(const ::testing::TestParamInfo<StoryScript>& info) {
     std::string name = info.param.file;
@@ -197,16 +222,93 @@ std::string ScriptName(const ::testing::TestParamInfo<StoryScript>& info) {
 
 INSTANTIATE_TEST_SUITE_P(StoryScripts, SampleScript, ::testing::ValuesIn(kStoryScripts), ScriptName);
 
-// What a player sees of a scene, read from the quads and texts of each frame: a text moves by a
-// few pixels a frame at most, so none is shown somewhere before it is put in its place; and no
-// doll, turned as it is drawn, covers any part of a text box (a quad behind a text's first
-// letter that does not fill the screen).
+// What a player sees of a scene, read from the quads and texts of each frame, against the art the
+// data builder paints: a text moves by a few pixels a frame at most, so none is shown somewhere
+// before it is put in its place; no character, boss or doll, turned as it is drawn, covers any
+// part of a text box (a quad behind a text's first letter that does not fill the screen); the
+// doll is cut from the doll sheet's story cell, not the cursor's cell with its pointer tip; and
+// Nelet, Sorvin and a boss that rests on the ground stand on the ground line the script passes.
 class SceneLayout : public SampleScript {};
 
-// The doll sheet of the data set.
-constexpr std::string_view kDollSheet = "tassik";
 // The most a text may move from one frame to the next.
 constexpr float kTextStep = 8.0f;
+// How far feet may be from the ground line.
+constexpr float kFootSlack = 2.0f;
+// The doll sheet's cell of the story scenes' doll, without the cursor's pointer tip.
+constexpr std::string_view kStoryDollCell = "doll (story)";
+// The travellers' sheets: figures that stand on their soles. Every other stage-play sheet of a
+// boss introduction holds its boss.
+constexpr std::string_view kNelet = "nelet";
+constexpr std::string_view kFigureSheets[] = {kNelet, "sorvin"};
+
+// The data builder's sheets that the scenes' characters are drawn from: the stage-play sheets
+// (characters, chips, enemies and bosses) and the doll sheet.
+struct StoryArt {
+    std::vector<databuilder::SheetArt> stage;
+    databuilder::SheetArt doll;
+};
+
+const databuilder::SheetRect* FindCell(const databuilder::SheetArt& sheet, std::string_view label) {
+    for (const databuilder::SheetRect& cell : sheet.rects)
+        if (cell.label == label) return &cell;
+    return nullptr;
+}
+
+bool SameCell(const kit::Rect& src, const databuilder::SheetRect& cell) {
+    return src.x == float(cell.x) && src.y == float(cell.y) && src.w == float(cell.w) && src.h == float(cell.h);
+}
+
+// The source rectangle, and the label of the sheet's cell it is, if it is one.
+std::string DescribeCell(const databuilder::SheetArt& sheet, const kit::Rect& src) {
+    std::string text = "(" + std::to_string(int(src.x)) + ", " + std::to_string(int(src.y)) + ", " +
+                       std::to_string(int(src.w)) + ", " + std::to_string(int(src.h)) + ")";
+    for (const databuilder::SheetRect& cell : sheet.rects)
+        if (SameCell(src, cell)) text += " \"" + cell.label + "\"";
+    return text;
+}
+
+const StoryArt& Art() {
+    static const StoryArt art = [] {
+        StoryArt painted{databuilder::StageSheetArt(), {}};
+        for (databuilder::SheetArt& sheet : databuilder::scene::InStageSheets())
+            if (FindCell(sheet, kStoryDollCell)) painted.doll = std::move(sheet);
+        return painted;
+    }();
+    return art;
+}
+
+// Whether a quad was drawn from the sheet: the game logs it as "folder\file[entry]".
+bool DrawnFrom(const kit::LoggedQuad& quad, const databuilder::SheetArt& sheet) {
+    const std::string name = std::filesystem::path(sheet.file).filename().string() + "[" + sheet.entry + "]";
+    if (quad.sheet.size() <= name.size() || !quad.sheet.ends_with(name)) return false;
+    const char before = quad.sheet[quad.sheet.size() - name.size() - 1];
+    return before == '\\' || before == '/';
+}
+
+// The character sheet a quad was drawn from, or null for anything else.
+const databuilder::SheetArt* CharacterSheet(const kit::LoggedQuad& quad) {
+    if (DrawnFrom(quad, Art().doll)) return &Art().doll;
+    for (const databuilder::SheetArt& sheet : Art().stage)
+        if (DrawnFrom(quad, sheet)) return &sheet;
+    return nullptr;
+}
+
+bool IsFigure(const databuilder::SheetArt& sheet) {
+    return std::find(std::begin(kFigureSheets), std::end(kFigureSheets), sheet.entry) != std::end(kFigureSheets);
+}
+
+// How far down its cell a figure's soles end, in cell pixels: below its lowest outline ink (the
+// ends of its legs may run a few pixels further). -1 for a cell without ink.
+int SolesDepth(const databuilder::SheetArt& sheet, const kit::Rect& cell) {
+    const kit::Picture& picture = sheet.picture;
+    const int left = std::max(0, int(cell.x)), right = std::min(picture.width, int(cell.x + cell.w));
+    const int top = std::max(0, int(cell.y)), bottom = std::min(picture.height, int(cell.y + cell.h));
+    for (int y = bottom - 1; y >= top; --y)
+        for (int x = left; x < right; ++x)
+            if (picture.argb[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] == databuilder::stage::kInk)
+                return y + 1 - int(cell.y);
+    return -1;
+}
 
 struct Box {
     float left, top, right, bottom;
@@ -222,13 +324,28 @@ Box Covered(const kit::LoggedQuad& quad) {
     return {float(cx - halfW), float(cy - halfH), float(cx + halfW), float(cy + halfH)};
 }
 
-TEST_P(SceneLayout, TextsTakeTheirPlaceBeforeShowingAndNoDollCrossesATextBox) {
+std::string Corners(const Box& box) {
+    return "(" + std::to_string(int(box.left)) + ", " + std::to_string(int(box.top)) + ")-(" +
+           std::to_string(int(box.right)) + ", " + std::to_string(int(box.bottom)) + ")";
+}
+
+TEST_P(SceneLayout, TextsKeepTheirPlaceAndCharactersStandOnTheGroundClearOfTextBoxes) {
+    const StoryScript& script = GetParam();
+    const StoryArt& art = Art();
+    const databuilder::SheetRect* storyDoll = FindCell(art.doll, kStoryDollCell);
+    ASSERT_NE(storyDoll, nullptr) << "the data builder paints no doll cell for the story scenes";
+
     std::vector<std::string> faults;
     std::vector<kit::LoggedText> before;
     int frame = 0;
+    bool characterSeen = false, neletSeen = false;
+    // The boss's lowest bottom edge over the scene.
+    std::string bossName;
+    float bossLowest = -1.0f;
     kit::EnableDrawLog(true);
-    const int updates = RunStory(GetParam(), [&](const kit::FrameBuffer&) {
+    const int updates = RunStory(script, [&](const kit::FrameBuffer&) {
         ++frame;
+        const std::string at = "frame " + std::to_string(frame) + ": ";
         const std::vector<kit::LoggedText>& texts = kit::TextLog();
         const std::vector<kit::LoggedQuad>& quads = kit::DrawLog();
         for (const kit::LoggedText& text : texts) {
@@ -239,14 +356,13 @@ TEST_P(SceneLayout, TextsTakeTheirPlaceBeforeShowingAndNoDollCrossesATextBox) {
                     if (nearest < 0.0f || step < nearest) nearest = step;
                 }
             if (nearest > kTextStep)
-                faults.push_back("frame " + std::to_string(frame) + ": '" + SjisToUtf8(text.text) + "' jumped " +
-                                 std::to_string(int(nearest)) + " px to (" + std::to_string(text.x) + ", " +
-                                 std::to_string(text.y) + ")");
+                faults.push_back(at + "'" + SjisToUtf8(text.text) + "' jumped " + std::to_string(int(nearest)) +
+                                 " px to (" + std::to_string(text.x) + ", " + std::to_string(text.y) + ")");
         }
         std::vector<Box> textBoxes;
         for (const kit::LoggedQuad& quad : quads) {
             if (quad.dst.w >= kit::FrameBuffer::kWidth && quad.dst.h >= kit::FrameBuffer::kHeight) continue;
-            if (quad.sheet.find(kDollSheet) != std::string::npos) continue;
+            if (CharacterSheet(quad)) continue;
             const Box area = Covered(quad);
             for (const kit::LoggedText& text : texts)
                 if (float(text.x) >= area.left && float(text.x) < area.right && float(text.y) >= area.top &&
@@ -256,15 +372,41 @@ TEST_P(SceneLayout, TextsTakeTheirPlaceBeforeShowingAndNoDollCrossesATextBox) {
                 }
         }
         for (const kit::LoggedQuad& quad : quads) {
-            if (quad.sheet.find(kDollSheet) == std::string::npos) continue;
-            const Box doll = Covered(quad);
+            const databuilder::SheetArt* sheet = CharacterSheet(quad);
+            if (!sheet) continue;
+            characterSeen = true;
+            const Box area = Covered(quad);
             for (const Box& box : textBoxes)
-                if (doll.Overlaps(box))
-                    faults.push_back("frame " + std::to_string(frame) + ": the doll at (" + std::to_string(int(doll.left)) +
-                                     ", " + std::to_string(int(doll.top)) + ")-(" + std::to_string(int(doll.right)) +
-                                     ", " + std::to_string(int(doll.bottom)) + ") crosses the text box (" +
-                                     std::to_string(int(box.left)) + ", " + std::to_string(int(box.top)) + ")-(" +
-                                     std::to_string(int(box.right)) + ", " + std::to_string(int(box.bottom)) + ")");
+                if (area.Overlaps(box))
+                    faults.push_back(at + sheet->entry + " at " + Corners(area) + " crosses the text box " + Corners(box));
+            if (sheet == &art.doll) {
+                if (!SameCell(quad.src, *storyDoll))
+                    faults.push_back(at + "the doll is cut from the doll sheet's cell " + DescribeCell(art.doll, quad.src) +
+                                     ", not its story doll without the cursor's pointer tip " +
+                                     DescribeCell(art.doll, {float(storyDoll->x), float(storyDoll->y),
+                                                             float(storyDoll->w), float(storyDoll->h)}));
+                continue;
+            }
+            // Who stands is drawn in their own colours; a shadow is a darkened copy lying behind.
+            if (script.ground == 0 || quad.colour != 0xFFFFFFFFu) continue;
+            const float ground = float(script.ground);
+            if (IsFigure(*sheet)) {
+                neletSeen = neletSeen || sheet->entry == kNelet;
+                const float soles = quad.dst.y + float(SolesDepth(*sheet, quad.src)) * quad.dst.h / quad.src.h;
+                if (std::abs(soles - ground) > kFootSlack)
+                    faults.push_back(at + sheet->entry + "'s soles are at y " + std::to_string(std::lround(soles)) +
+                                     ", " + std::to_string(std::lround(std::abs(soles - ground))) + " px " +
+                                     (soles < ground ? "above" : "below") + " the ground line at y " +
+                                     std::to_string(script.ground));
+            } else if (script.boss == Boss::OnTheGround) {
+                // The boss bobs up from the ground and comes down onto it, never below it.
+                const float bottom = quad.dst.y + quad.dst.h;
+                bossName = sheet->entry;
+                bossLowest = std::max(bossLowest, bottom);
+                if (bottom > ground + kFootSlack)
+                    faults.push_back(at + sheet->entry + "'s bottom is at y " + std::to_string(std::lround(bottom)) +
+                                     ", below the ground line at y " + std::to_string(script.ground));
+            }
         }
         before = texts;
         kit::ClearDrawLog();
@@ -272,6 +414,14 @@ TEST_P(SceneLayout, TextsTakeTheirPlaceBeforeShowingAndNoDollCrossesATextBox) {
     kit::EnableDrawLog(false);
     ASSERT_GT(updates, 0);
     EXPECT_GT(frame, 3 * kClickEvery) << "the scene showed too few frames to judge";
+    EXPECT_TRUE(characterSeen) << "no character was drawn";
+    EXPECT_TRUE(script.ground == 0 || neletSeen) << "Nelet was never drawn";
+    if (script.boss == Boss::OnTheGround) {
+        EXPECT_FALSE(bossName.empty()) << "the boss was never drawn";
+        EXPECT_TRUE(bossName.empty() || bossLowest >= float(script.ground) - kFootSlack)
+            << bossName << " never came down to the ground line at y " << script.ground << ": its bottom was at y "
+            << std::lround(bossLowest) << " at the lowest";
+    }
     for (std::size_t i = 0; i < std::min<std::size_t>(faults.size(), 5); ++i) ADD_FAILURE() << faults[i];
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults in all";
 }
