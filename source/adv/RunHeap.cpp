@@ -3,11 +3,8 @@
 #include "source/adv/ChargedBlock.h"
 #include "source/adv/RunawayGuard.h"
 
-#include <angelscript.h>
-
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace adv {
@@ -52,22 +49,6 @@ void Subtract(RunHeap::Account account, std::size_t bytes, bool engine) {
     }
 }
 
-// Whether the script calls a method of its string type that returns no array: std::string
-// keeps its value when an allocation throws, and the engine turns the throw into a script
-// exception. A method that builds an array (split) would leave the half-built array behind.
-bool InStringMethod() {
-    using namespace AngelScript;
-    asIScriptContext* context = asGetActiveContext();
-    asIScriptFunction* called = context ? context->GetSystemFunction() : nullptr;
-    asITypeInfo* type = called ? called->GetObjectType() : nullptr;
-    if (!type || std::strcmp(type->GetName(), "string") != 0) return false;
-    if ((called->GetReturnTypeId() & asTYPEID_OBJHANDLE) != 0) return false;
-    for (asUINT i = 0; i < type->GetMethodCount(); ++i) {
-        if (type->GetMethodByIndex(i) == called) return true;
-    }
-    return false;
-}
-
 // The account a block of `size` bytes is charged to, after the scene's guard has seen it.
 RunHeap::Account Charge(std::size_t size) {
     if (!charged) return 0;
@@ -75,7 +56,7 @@ RunHeap::Account Charge(std::size_t size) {
     const std::size_t held = RunHeap::Held(account);
     if (size > RunHeap::Bound || held > RunHeap::Bound - size) {
         charged->HeldPastBound();
-        if (InStringMethod()) throw std::bad_alloc();
+        if (RunawayGuard::MayRefuseAllocation()) throw std::bad_alloc();
     }
     return account;
 }

@@ -6,11 +6,10 @@
 // is charged to the same account (ScriptMemory). A scene that comes to hold more than the bound
 // is ended by its guard at the next statement.
 //
-// Native code a script calls (a sprite's load or release, an array built from copies of a value)
-// is not written for a refusal, so it is never refused: it goes on, and the run ends at the next
-// statement. Only inside a method of the script string type, where std::string keeps its old value
-// and the engine turns std::bad_alloc into a script exception, is an allocation that would take
-// the scene past the bound refused, so that one string grown at once never reaches the heap.
+// Native code a script calls is mostly not written for a refusal, so an allocation is refused
+// only where the script's guard knows the code asking for it to be safe against one
+// (RunawayGuard::MayRefuseAllocation); elsewhere it goes on, and the run ends at the next
+// statement.
 // Other threads, and this one between runs, allocate as usual.
 
 #include <cstddef>

@@ -7,6 +7,8 @@
 
 #include <time.h>
 
+#include <cstring>
+
 namespace adv {
 
 namespace {
@@ -52,12 +54,31 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
 void RunawayGuard::HeldPastBound() {
     if (Tripped()) return;
     trip_ = Trip::Held;
-    everTripped_ = true;
+}
+
+bool RunawayGuard::MayRefuseAllocation() {
+    // A method of the script string type that hands back no new object: std::string keeps its
+    // value when an allocation throws, and the engine turns the throw into a script exception.
+    // A method that returns a string or an array by value is building it in the engine's return
+    // slot: the method destroys what it built as the throw unwinds, and the engine destroys the
+    // slot once more. Constructors are left out for the same reason.
+    using namespace AngelScript;
+    asIScriptContext* context = asGetActiveContext();
+    asIScriptFunction* called = context ? context->GetSystemFunction() : nullptr;
+    asITypeInfo* type = called ? called->GetObjectType() : nullptr;
+    if (!type || std::strcmp(type->GetName(), "string") != 0) return false;
+    asDWORD flags = 0;
+    const int returned = called->GetReturnTypeId(&flags);
+    const bool objectByValue = (returned & asTYPEID_MASK_OBJECT) != 0 && (flags & asTM_INOUTREF) == 0;
+    if (objectByValue || (returned & asTYPEID_OBJHANDLE) != 0) return false;
+    for (asUINT i = 0; i < type->GetMethodCount(); ++i) {
+        if (type->GetMethodByIndex(i) == called) return true;
+    }
+    return false;
 }
 
 void RunawayGuard::Stop(AngelScript::asIScriptContext* context, Trip trip) {
     trip_ = trip;
-    everTripped_ = true;
     context->Abort();
 }
 

@@ -44,12 +44,13 @@ public:
     void Check(AngelScript::asIScriptContext* context);
     // The scene has come to hold more than the bound: the run ends at its next statement.
     void HeldPastBound();
+    // Whether an allocation past the bound may be refused (std::bad_alloc) rather than made:
+    // only where the native function the script is calling is known to be safe against it.
+    static bool MayRefuseAllocation();
     RunHeap::Account HeapAccount() const { return account_; }
     // Whether, and why, the guard aborted the latest run.
     bool Tripped() const { return trip_ != Trip::None; }
     Trip LatestTrip() const { return trip_; }
-    // Whether it aborted any run since it was made.
-    bool EverTripped() const { return everTripped_; }
     double LimitSeconds() const { return limit_.count(); }
 
 private:
@@ -60,7 +61,6 @@ private:
     std::chrono::nanoseconds start_{};
     std::chrono::duration<double> limit_{0.0};
     Trip trip_ = Trip::None;
-    bool everTripped_ = false;
 };
 
 }  // namespace adv
