@@ -1,5 +1,7 @@
 #include "source/stage/BossMapBlocks.h"
 
+#include <algorithm>
+
 #include "source/stage/GameWorld.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/StageServices.h"
@@ -53,6 +55,12 @@ void CMoshu_M::Init(int variant, double x, double y) {
 
 void CMoshu_M::Update() {
     if (state == kRising && y > kTop) y -= 2.0f;
+}
+
+HitRect CMoshu_M::ReachFromNowOn() {
+    const float top = std::min(y, kTop - 2.0f);
+    const HitRect way{HitCoord(x), HitCoord(top), HitCoord(x + float(width)), HitCoord(top + float(height))};
+    return Hull(HitResult::ObjectReach(*this), way);
 }
 
 void CMoshu_M::Draw() {

@@ -37,6 +37,8 @@ public:
     void Signal(int) override { state = kRising; }
     // Rises 2 pixels a frame until it is at kTop, 80 pixels above the top of the map.
     void Update() override;
+    // Its way up: it only rises, 2 pixels a step, and stops once past kTop.
+    HitRect ReachFromNowOn() override;
     void Draw() override;
 
     int facing = 6;  // 6 for variant 0, else 4

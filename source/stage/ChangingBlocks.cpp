@@ -221,6 +221,13 @@ void CNobiruBlock::Update() {
     }
 }
 
+HitRect CNobiruBlock::ReachFromNowOn() {
+    const float bottom = y + float(height);
+    const HitRect rise{HitCoord(x), HitCoord(bottom - float(FullHeight())), HitCoord(x + float(width)),
+                       HitCoord(bottom)};
+    return Hull(HitResult::ObjectReach(*this), rise);
+}
+
 void CNobiruBlock::Draw() {
     if (state <= 0) return;
     // The 80-pixel pillar chip stretched or squeezed to the current height.

@@ -56,6 +56,8 @@ public:
     void Init(int variant, double x, double y) override;
     int GetVariant() override { return variant; }
     void Update() override;
+    // Its whole rise: it grows up from a bottom that stays and sinks back to it.
+    HitRect ReachFromNowOn() override;
     void Draw() override;
     // The height it grows to: 80, 40, 120 or 160 by its variant.
     int FullHeight() const;

@@ -5,11 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "source/stage/BossMapBlocks.h"
 #include "source/stage/ChangingBlocks.h"
 #include "source/stage/EnemyGrid.h"
 #include "source/stage/GameWorld.h"
-#include "source/stage/HazardsMovers.h"
 #include "source/stage/ObjectGrid.h"
 #include "source/stage/StageConstants.h"
 #include "source/stage/StageServices.h"
@@ -645,25 +643,6 @@ HitRect HitResult::ObjectReach(CBase_Object& o) {
     const HitRect whole = WholeBox(o);
     if (o.kind == K::Bridge || o.kind == K::Axe || o.kind == K::SorvinNeedle) return Hull(whole, PlayerObjectBox(o));
     return Hull(whole, whole);
-}
-
-HitRect HitResult::ObjectReachFromNowOn(CBase_Object& o) {
-    const HitRect reach = ObjectReach(o);
-    if (const auto* block = dynamic_cast<const CNobiruBlock*>(&o)) {
-        // It grows up from a bottom that stays and sinks back to it.
-        const float bottom = o.y + float(o.height);
-        return Hull(reach, Rect(o.x, bottom - float(block->FullHeight()), o.x + float(o.width), bottom));
-    }
-    if (dynamic_cast<const CMoshu_M*>(&o)) {
-        // It only rises, 2 pixels a step, and stops once past its top.
-        const float top = std::min(o.y, CMoshu_M::kTop - 2.0f);
-        return Hull(reach, Rect(o.x, top, o.x + float(o.width), top + float(o.height)));
-    }
-    if (dynamic_cast<const CBridge*>(&o)) {
-        // It only shrinks from its span.
-        return Hull(reach, Rect(o.x, o.y, o.x + float(CBridge::kSpan), o.y + 40.0f));
-    }
-    return reach;
 }
 
 void HitResult::CollideEnemyObject(CEnemyBASE& e, CBase_Object& o) {

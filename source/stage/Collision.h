@@ -60,10 +60,6 @@ struct HitResult {
     // test only clears the record. Both are upright.
     static HitRect EnemyObjectReach(const CEnemyBASE& enemy);
     static HitRect ObjectReach(CBase_Object& object);
-    // Holds every rectangle ObjectReach gives for the object from now on, as it moves by its own
-    // rules: an extending block over its whole rise, a rising creature up to where it stops, the
-    // bridge over its span before the collapse.
-    static HitRect ObjectReachFromNowOn(CBase_Object& object);
     // The enemy's box that an extending block's push tests.
     static HitRect EnemyPushBox(const CEnemyBASE& enemy);
 };

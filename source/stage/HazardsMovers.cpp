@@ -124,6 +124,11 @@ void CBridge::Update() {
     }
 }
 
+HitRect CBridge::ReachFromNowOn() {
+    const HitRect span{HitCoord(x), HitCoord(y), HitCoord(x + float(kSpan)), HitCoord(y + 40.0f)};
+    return Hull(HitResult::ObjectReach(*this), span);
+}
+
 void CBridge::Draw() {
     if (state <= 0) return;
     // Two halves cut (not squeezed) from the same 320-pixel plank strip: the right half goes

@@ -73,6 +73,8 @@ public:
     void Init(int variant, double x, double y) override;
     int GetVariant() override { return collapse; }
     void Update() override;
+    // Its span: the collapse only shrinks it.
+    HitRect ReachFromNowOn() override;
     void Draw() override;
 
     int collapse = 0;  // frames since the collapse began

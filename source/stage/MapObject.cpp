@@ -17,6 +17,8 @@ HitRect Box(float left, float top, float right, float bottom) {
 
 HitRect CBase_Object::Rect() const { return Box(x, y, x + float(width), y + float(height)); }
 
+HitRect CBase_Object::ReachFromNowOn() { return HitResult::ObjectReach(*this); }
+
 StageRect CBase_Object::ScreenBox() const {
     return {x - View.CameraX, y - View.CameraY, float(width), float(height)};
 }

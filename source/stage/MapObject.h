@@ -23,6 +23,9 @@ public:
     virtual void Signal(int) {}
     virtual void Touch(int) {}
     virtual void Update() {}
+    // Holds every rectangle HitResult::ObjectReach gives for the object from now on, as its own
+    // Update moves it; an object that does not move keeps the reach it has.
+    virtual HitRect ReachFromNowOn();
     virtual void Draw() {}
     virtual void Init(int, double, double) {}
 

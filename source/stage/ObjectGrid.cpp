@@ -17,7 +17,7 @@ struct Filing {
         std::vector<std::pair<std::uint32_t, HitRect>> items;
         items.reserve(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i)
-            items.emplace_back(std::uint32_t(i), HitResult::ObjectReachFromNowOn(*objects[i]));
+            items.emplace_back(std::uint32_t(i), objects[i]->ReachFromNowOn());
         grid.File(items);
         filed = true;
         version = GameWorld::objectsVersion;

@@ -1,8 +1,8 @@
 #pragma once
 // The enemies' broad phase over the map objects. A grid of cells holds every object by the
 // rectangle that holds every reach its enemy tests may use from the filing on
-// (HitResult::ObjectReachFromNowOn: an extending block by its whole rise, a rising creature up
-// to where it stops, the bridge by its span); an enemy's test then visits only the objects filed
+// (CBase_Object::ReachFromNowOn: an extending block by its whole rise, a rising creature up to
+// where it stops, the bridge by its span); an enemy's test then visits only the objects filed
 // in the cells under its own reach, in list order, so that every result and the order in which
 // results are applied stay those of a walk over the whole list.
 //
