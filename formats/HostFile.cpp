@@ -80,8 +80,12 @@ std::string HostPath(std::string_view sjisPath) {
 }
 
 int OpenHostFile(std::string_view sjisPath, std::string* outHostPath) {
-    if (sjisPath.empty() || sjisPath.find('\0') != std::string_view::npos) return -1;
-    std::string path = HostPath(sjisPath);
+    return OpenHostPath(HostPath(sjisPath), outHostPath);
+}
+
+int OpenHostPath(std::string_view hostPath, std::string* outHostPath) {
+    if (hostPath.empty() || hostPath.find('\0') != std::string_view::npos) return -1;
+    std::string path(hostPath);
     int fd = OpenRegularHostFile(path);
     if (fd < 0) {
         std::optional<std::string> matched = MatchPathIgnoringCase(path);

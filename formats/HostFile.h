@@ -17,6 +17,10 @@ std::string HostPath(std::string_view sjisPath);
 // (if given) receives the host path that was opened.
 int OpenHostFile(std::string_view sjisPath, std::string* outHostPath = nullptr);
 
+// OpenHostFile for a path that is the host's already (one a user gave): it is not converted,
+// but still matched without regard to letter case.
+int OpenHostPath(std::string_view hostPath, std::string* outHostPath = nullptr);
+
 // Opens a host path (no conversion, no letter-case matching) when it is a regular file;
 // returns its descriptor, or -1. The open does not block, so a FIFO is refused, never waited on.
 int OpenRegularHostFile(const std::string& hostPath);

@@ -40,10 +40,10 @@ std::optional<std::string> givenStage;
 std::optional<StoryStage> launchStory;
 bool launchedOnStage = false;
 
-// The story's map that `path` opens, found by the file itself, so every spelling of it counts:
-// an absolute path, "./" or "..", a symbolic link, another letter case.
+// The story's map that the host path `path` opens, found by the file itself, so every spelling
+// of it counts: an absolute path, "./" or "..", a symbolic link, another letter case.
 std::optional<StoryStage> StoryStageOf(std::string_view path) {
-    const StageFile played(path);
+    const StageFile played(path, PathKind::Host);
     if (!played.IsOpen()) return std::nullopt;
     const auto isPlayed = [&](const std::string& storyPath) { return StageFile(storyPath).IsSameFile(played); };
 
@@ -107,7 +107,7 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
         // Lesson mode, which writes no save file, until EnterLaunchStage finds the map in the
         // story's folders. A path too long for StagePath waits for CheckLaunchStage, which
         // finds whether it names a story map.
-        if (!SetStagePath(*options.stage)) SetStagePath("");
+        if (!SetStagePath(*options.stage, PathKind::Host)) SetStagePath("");
         givenStage = options.stage;
         StoryMode = 1;
         LessonMode = 1;
@@ -125,7 +125,7 @@ void ApplyLaunchOptions(const LaunchOptions& options) {
 bool CheckLaunchStage(std::string& error) {
     if (!givenStage) return true;
     const std::string& path = *givenStage;
-    const auto bytes = ReadStageFile(path, kStageMapBytes);
+    const auto bytes = ReadStageFile(path, kStageMapBytes, PathKind::Host);
     if (!bytes) {
         error = "--stage " + path + ": no map file of that name in the program folder can be read";
         return false;
@@ -135,7 +135,8 @@ bool CheckLaunchStage(std::string& error) {
         return false;
     }
     launchStory = StoryStageOf(path);
-    if (!SetStagePath(launchStory ? launchStory->path : path)) {
+    const bool stored = launchStory ? SetStagePath(launchStory->path) : SetStagePath(path, PathKind::Host);
+    if (!stored) {
         error = "--stage " + path + ": a map outside data/mainmap and data/bossmap needs a path of at most " +
                 std::to_string(StagePathMax) + " characters";
         return false;

@@ -28,7 +28,8 @@ extern const char* const LaunchOptionsUsage;
 
 // Run once the program folder is current, before the start-up hook: finds whether the --stage
 // map is one of the story's own files ("data/mainmap/NAME.bin" as listed there, or a boss
-// map), by whatever path it was named, and makes that file's own path the map to play. False,
+// map), by whatever path it was named, and makes that file's own path the map to play; any
+// other map is played by the given path, the host's own, never read as a game's name. False,
 // with `error` naming the path, when the file cannot be read or is no stage map (a run would
 // play an empty stage), or when another map's path is longer than StagePath holds.
 bool CheckLaunchStage(std::string& error);

@@ -94,8 +94,9 @@ std::vector<std::int32_t> ParseBossData(std::span<const std::uint8_t> bytes, std
     return ScanIntegers(bytes.size(), mapfile::MemoryReader(bytes), maxValues);
 }
 
-std::optional<std::vector<std::int32_t>> ReadBossDataFile(const std::string& path, std::size_t maxValues) {
-    const StageFile file(path);
+std::optional<std::vector<std::int32_t>> ReadBossDataFile(const std::string& path, std::size_t maxValues,
+                                                          PathKind kind) {
+    const StageFile file(path, kind);
     if (!file.IsOpen()) return std::nullopt;
     return ScanIntegers(file.Size(), file.Reader(), maxValues);
 }

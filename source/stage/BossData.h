@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "source/stage/StageFiles.h"
+
 // Reading `maxValues` integers looks at no more than maxValues x this many bytes (a value with
 // its separators takes far fewer), so a long run of blanks or of leading zeros ends reading at
 // that bound instead of being scanned to the end of the file; a token the bound cuts is not read.
@@ -23,7 +25,8 @@ std::vector<std::int32_t> ParseBossData(std::span<const std::uint8_t> bytes,
 
 // The integers of a file as ParseBossData reads them: the file is read only as far as they go,
 // so its size does not matter. nullopt when it cannot be opened.
-std::optional<std::vector<std::int32_t>> ReadBossDataFile(const std::string& path, std::size_t maxValues);
+std::optional<std::vector<std::int32_t>> ReadBossDataFile(const std::string& path, std::size_t maxValues,
+                                                          PathKind kind = PathKind::Game);
 
 // A map's own data file: the map path with its last three characters replaced by "dat";
 // nullopt for a path shorter than three characters.

@@ -32,18 +32,21 @@ namespace {
 constexpr char kKovviData[] = "data/bossmap/kovvi.dat";
 constexpr char kKnifeData[] = "data/bossmap/knife.dat";
 
-// The path of the map being loaded (its own boss data file lies beside it), the player that
-// its cells set up, and the boss data files read so far.
+// The path of the map being loaded and whose name it is (its own boss data file lies beside
+// it), the player that its cells set up, and the boss data files read so far.
 struct LoadContext {
     const std::string& mapPath;
+    PathKind mapPathKind;
     CPlayer& player;
     std::map<std::string, std::optional<std::vector<std::int32_t>>> bossData;
 
     // A boss data file is read at the first boss cell that needs it; every other cell of the
-    // load takes the same values.
-    const std::optional<std::vector<std::int32_t>>& BossData(const std::string& path) {
+    // load takes the same values. The game's own names here are ASCII, the same file whoever
+    // names it.
+    const std::optional<std::vector<std::int32_t>>& BossData(const std::string& path, PathKind kind = PathKind::Game) {
         auto found = bossData.find(path);
-        if (found == bossData.end()) found = bossData.emplace(path, ReadBossDataFile(path, kBossDataValues)).first;
+        if (found == bossData.end())
+            found = bossData.emplace(path, ReadBossDataFile(path, kBossDataValues, kind)).first;
         return found->second;
     }
 };
@@ -206,9 +209,9 @@ void CreateObjectCell(mapfile::CellCode code, double x, double y, LoadContext& c
         case 34: case 35: case 36: AddEnemy<CKinokoObj>(code - 31, x, y).contactClass = 3; break;
         case 41: case 42: case 43: case 44: AddEnemy<CSorvinObj>(code - 41, x, y).contactClass = 4; break;
         case 50: AddKovvi(50, context.BossData(kKovviData), x, y); break;
-        case 54: AddKovvi(54, context.BossData(OwnDataPathOr(context.mapPath)), x, y); break;
+        case 54: AddKovvi(54, context.BossData(OwnDataPathOr(context.mapPath), context.mapPathKind), x, y); break;
         case 60: AddIstrel(60, context.BossData(kKnifeData), x, y); break;
-        case 64: AddIstrel(64, context.BossData(OwnDataPathOr(context.mapPath)), x, y); break;
+        case 64: AddIstrel(64, context.BossData(OwnDataPathOr(context.mapPath), context.mapPathKind), x, y); break;
         case 71: case 72: case 73: case 74: AddEnemy<CYousei>(code - 71, x, y); break;
         case 80: AddBoss<CYarrik>(80, false, 0, x, y); break;
         case 82: AddBoss<CYarrik>(82, true, 0, x, y); break;
@@ -242,13 +245,13 @@ bool IsStageMap(std::span<const std::uint8_t> bytes) {
     return stored == mapfile::TextOffset(map->width, map->height);
 }
 
-void CMap01_1::Load(const std::string& path) {
+void CMap01_1::Load(const std::string& path, PathKind kind) {
     GameWorld::player = std::make_unique<CPlayer>();
     CPlayer& player = *GameWorld::player;
     player.Reset();
 
     // A larger map than the grid holds is refused whatever follows, so no more of the file is read.
-    const auto bytes = ReadStageFile(path, kStageMapBytes);
+    const auto bytes = ReadStageFile(path, kStageMapBytes, kind);
     const auto map = bytes ? DecodeStageMap(*bytes) : std::nullopt;
     if (!map) return;
 
@@ -258,7 +261,7 @@ void CMap01_1::Load(const std::string& path) {
     cursorX = settings.cursorX;
     cursorY = settings.cursorY;
 
-    LoadContext context{path, player, {}};
+    LoadContext context{path, kind, player, {}};
     const std::int32_t columns = map->Columns();
     const std::size_t cells = map->largeLayer.size();
     const auto cellX = [&](std::size_t i) { return 40.0 * double(std::int32_t(i) % columns); };

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "formats/mapfile/MapFile.h"
+#include "source/stage/StageFiles.h"
 
 class CBaseMap {
 public:
     virtual ~CBaseMap() = default;
-    virtual void Load(const std::string& path) = 0;
+    virtual void Load(const std::string& path, PathKind kind) = 0;
 };
 
 class CMap01_1 : public CBaseMap {
@@ -23,8 +24,9 @@ public:
 
     // Builds the stage from a map file: a fresh player, one body per known cell code, the boss
     // companions, the boss flags, the cursor warp and the map's settings. A file that cannot be
-    // read as a whole map of at most 100 x 100 cells leaves a reset player and no bodies.
-    void Load(const std::string& path) override;
+    // read as a whole map of at most 100 x 100 cells leaves a reset player and no bodies. The
+    // map's own boss data file beside it is named as the map is, by `kind`.
+    void Load(const std::string& path, PathKind kind = PathKind::Game) override;
 
     // The cursor start of the loaded map; 2400 = not set (also after a failed load).
     std::int32_t cursorX = mapfile::kNoCursor;

@@ -1,7 +1,8 @@
 #pragma once
 // Stage maps and boss data files are opened by path from the program folder, never through the
-// packs. Paths are the game's Shift-JIS names; the file layer turns them into host paths.
-// Every reader takes only the bytes its layout needs, whatever the file's size.
+// packs. Paths are the game's Shift-JIS names, which the file layer turns into host paths, or a
+// host path as the player gave it (--stage). Every reader takes only the bytes its layout
+// needs, whatever the file's size.
 
 #include <cstdint>
 #include <optional>
@@ -11,13 +12,19 @@
 
 #include "formats/mapfile/MapFile.h"
 
+// Whose name a path is: one of the game's own, in Shift-JIS (the story's and the stage
+// select's maps, the boss data files), or the host's, opened without conversion: a path from
+// the command line, whose bytes could read as other Shift-JIS letters ("é" as two katakana).
+enum class PathKind { Game, Host };
+
 // At most the first `maxBytes` bytes of the file; nullopt when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path, std::size_t maxBytes);
+std::optional<std::vector<std::uint8_t>> ReadStageFile(std::string_view path, std::size_t maxBytes,
+                                                       PathKind kind = PathKind::Game);
 
 // A stage file held open for reads in pieces; closed with the object.
 class StageFile {
 public:
-    explicit StageFile(std::string_view path);
+    explicit StageFile(std::string_view path, PathKind kind = PathKind::Game);
     ~StageFile();
     StageFile(const StageFile&) = delete;
     StageFile& operator=(const StageFile&) = delete;

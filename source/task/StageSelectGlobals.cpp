@@ -6,16 +6,18 @@
 #include "source/schedule/GameMain.h"
 
 char StagePath[100] = {};
+PathKind StagePathKind = PathKind::Game;
 std::int32_t CurrentRecordIndex = 0;
 std::int32_t CurrentWorld = 0;
 std::int32_t WorldStarTotal = 0;
 std::uint8_t StoryMode = 1;
 std::uint8_t LessonMode = 0;
 
-bool SetStagePath(std::string_view path) {
+bool SetStagePath(std::string_view path, PathKind kind) {
     if (path.size() > StagePathMax) return false;
     std::copy(path.begin(), path.end(), StagePath);
     StagePath[path.size()] = '\0';
+    StagePathKind = kind;
     return true;
 }
 

@@ -157,7 +157,7 @@ void CTaskMain::OnStart() {
 
 void CTaskMain::LoadMap() {
     CurrentStage::map = std::make_unique<CMap01_1>();
-    CurrentStage::map->Load(StagePathText());
+    CurrentStage::map->Load(StagePathText(), StagePathKind);
 }
 
 void CTaskMain::ReadStageText() {
@@ -165,7 +165,7 @@ void CTaskMain::ReadStageText() {
     // The trailer is trusted only where it lies inside the file, so a damaged length or
     // offset gives an empty text rather than a read past the file; no more of the text is
     // read than the field keeps.
-    const StageFile file(StagePathText());
+    const StageFile file(StagePathText(), StagePathKind);
     if (!file.IsOpen()) return;
     const auto trailer = mapfile::ReadTrailer(file.Size(), file.Reader(), stageText.size() - 1);
     if (!trailer) return;

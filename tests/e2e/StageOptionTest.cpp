@@ -108,4 +108,50 @@ TEST(StageOption, AStoryMapIsOneHoweverItsPathIsSpelled) {
     if (!HasFailure()) fs::remove_all(root);
 }
 
+// A path from the command line is the host's own and opened as given, though the UTF-8 bytes of
+// "é" and "ü" would also read as two katakana each in the game's Shift-JIS names. Every file
+// of the stage is read by that path: the map, its name in the caption, and its own boss data
+// file beside it, without whose points for Kovvi the route cannot clear. The absolute path goes
+// through the game's working folder, the program folder, so that it stays short enough for
+// StagePath wherever the test's folders lie.
+TEST(StageOption, AMapAtAnAccentedPathPlays) {
+    const std::string root = e2e::ScratchProgramFolder(kGameFolder, "stage-accented");
+    const struct {
+        std::string folder;
+        std::string stage;
+    } cases[] = {
+        {"Cartés", "Cartés/lesson14.bin"},
+        {"Müll", "/proc/self/cwd/Müll/lesson14.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const std::string folder = root + "/" + c.folder;
+        fs::create_directories(folder);
+        for (const char* extension : {".bin", ".dat"})
+            fs::copy_file(kGameFolder + "/editmap/lesson14" + extension, folder + "/lesson14" + extension);
+        e2e::Child game = e2e::Start({kGame, "--headless", "--no-pixels", "--trace", "--root", root, "--stage", c.stage,
+                                      "--input", kMapSources + "/editmap/lesson14.route", "--frames", "1900", "--seed",
+                                      "1", "--capture", folder + "/capture"},
+                                     e2e::kNoDisplay);
+        EXPECT_EQ(e2e::Wait(game, 300s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
+        const std::string captions = e2e::ReadFile(folder + "/capture/captions.txt");
+        EXPECT_NE(captions.find("-Kovvi Again"), std::string::npos) << captions;
+        EXPECT_NE(e2e::ReadFile(game.stdoutPath).find("stage cleared: "), std::string::npos)
+            << "the route did not clear the map";
+    }
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+// Under a program folder whose name is no ASCII, a story map named by its absolute path is the
+// story's own still, and its clear saves what the story's own path saves.
+TEST(StageOption, AStoryMapUnderAnAccentedFolderIsOne) {
+    const std::string root = e2e::ScratchProgramFolder(kGameFolder, "stage-Sornél");
+    const std::map<std::string, std::string> byStoryPath = SavesOfRoute(root, "data/mainmap/1-1.bin", "mainmap/1-1");
+    ASSERT_EQ(byStoryPath.size(), 4u) << "flagA, countA, flagM and flagS";
+    const std::map<std::string, std::string> saves =
+        SavesOfRoute(root, root + "/data/mainmap/1-1.bin", "mainmap/1-1");
+    EXPECT_TRUE(saves == byStoryPath) << "saved " << Names(saves) << ", not " << Names(byStoryPath);
+    if (!HasFailure()) fs::remove_all(root);
+}
+
 }  // namespace
