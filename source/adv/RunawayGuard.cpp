@@ -48,7 +48,12 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
     }
     if (RunHeap::EngineHeld(account_) > ScriptMemory::Budget) return Stop(context, Trip::Memory);
     if (RunHeap::Held(account_) > RunHeap::Bound) return Stop(context, Trip::Held);
-    if (Now() - start_ >= limit_) Stop(context, Trip::Time);
+    // One native call (a search through a long text) may have run far past the limit.
+    const std::chrono::duration<double> elapsed = Now() - start_;
+    if (elapsed >= limit_) {
+        trippedAfter_ = elapsed;
+        Stop(context, Trip::Time);
+    }
 }
 
 void RunawayGuard::HeldPastBound() {

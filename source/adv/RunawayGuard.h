@@ -51,7 +51,8 @@ public:
     // Whether, and why, the guard aborted the latest run.
     bool Tripped() const { return trip_ != Trip::None; }
     Trip LatestTrip() const { return trip_; }
-    double LimitSeconds() const { return limit_.count(); }
+    // How long the latest run had gone on when the guard stopped it for its time.
+    double TrippedAfterSeconds() const { return trippedAfter_.count(); }
 
 private:
     void Arm(double seconds);
@@ -60,6 +61,7 @@ private:
     RunHeap::Account account_;
     std::chrono::nanoseconds start_{};
     std::chrono::duration<double> limit_{0.0};
+    std::chrono::duration<double> trippedAfter_{0.0};
     Trip trip_ = Trip::None;
 };
 

@@ -29,8 +29,10 @@ double CScriptLoader::RunawayLimitSeconds = 5.0;
 
 namespace {
 
-// Scripts are small texts; a larger file or unpacked size is a damaged or hostile one.
-constexpr std::uint32_t kMaxScriptBytes = 16u << 20;
+// Scripts are small texts (the largest story script is some 9 KB); the engine takes minutes
+// and gigabytes to build a few megabytes of script, so a scene's scripts, its includes among
+// them, may hold one MiB in all, packed or unpacked.
+constexpr std::uint32_t kMaxScriptBytes = 1u << 20;
 
 // Compiler messages go to the trace sink; the game shows none of them.
 class MessageSink {
@@ -64,11 +66,21 @@ FileStream* OpenScriptFile(const std::string& file) {
     return OpenStream("data\\script\\" + file);
 }
 
-// Replaces an "LZSS" container by its unpacked bytes; false (traced) when it cannot be.
-bool UnpackScript(std::vector<std::uint8_t>& bytes) {
+void TraceTooLarge(const std::string& name, std::uint64_t size) {
+    kit::Trace("Script file '" + name + "' refused: " + std::to_string(size) +
+               " bytes would take the scene's scripts past " + std::to_string(kMaxScriptBytes >> 20) + " MiB\n");
+}
+
+// Replaces an "LZSS" container by its unpacked bytes, of at most `room` bytes; false (traced)
+// when it cannot be.
+bool UnpackScript(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t room) {
     const std::int64_t size = LzssUnpackedSize(bytes);
     const std::uint64_t streamLength = bytes.size() >= kLzssHeaderSize ? bytes.size() - kLzssHeaderSize : 0;
-    if (size < 1 || size > kMaxScriptBytes || static_cast<std::uint64_t>(size) > LzssMaxUnpackedSize(streamLength)) {
+    if (size > 0 && static_cast<std::uint64_t>(size) > room) {
+        TraceTooLarge(name, static_cast<std::uint64_t>(size));
+        return false;
+    }
+    if (size < 1 || static_cast<std::uint64_t>(size) > LzssMaxUnpackedSize(streamLength)) {
         kit::Trace("invalid lzss file.\n");
         return false;
     }
@@ -100,6 +112,10 @@ bool CScriptLoader::CreateEngine() {
     engine_->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
     // Endless recursion ends in a script exception instead of growing without bound.
     engine_->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+    // The collector runs between frames only (CollectGarbage), under the scene's guard and with
+    // its work bounded. Run as scripts allocate, it would also leave a search for dead cycles
+    // half done, holding a reference to every object it had looked at.
+    engine_->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
     engine_->SetContextCallbacks(RequestWatchedContext, ReturnWatchedContext, this);
     RegisterScriptAny(engine_);
     RegisterScriptMath(engine_);
@@ -127,17 +143,24 @@ int CScriptLoader::LoadScript(const char* file) {
     // From here on a later include of the same name is ignored, even if this load fails.
     loadedFiles_.insert(name);
 
-    // A file larger than any script, or one that cannot be read whole, is refused rather
-    // than built from a part of it.
+    // A file that would take the scene's scripts past their cap, or one that cannot be read
+    // whole, is refused before anything of it is built.
     const std::uint32_t size = StreamSize(stream.get());
-    std::vector<std::uint8_t> bytes(size <= kMaxScriptBytes ? size : 0);
+    const std::size_t room = kMaxScriptBytes - scriptBytes_;
+    if (size > room) {
+        TraceTooLarge(name, size);
+        kit::Trace("Failed to load script file.\n");
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes(size);
     if (!bytes.empty() && ReadStream(stream.get(), size, bytes.data()) != size) bytes.clear();
     stream.reset();
     if (bytes.empty()) {
         kit::Trace("Failed to load script file.\n");
         return -1;
     }
-    if (IsLzssContainer(bytes) && !UnpackScript(bytes)) return -1;
+    if (IsLzssContainer(bytes) && !UnpackScript(name, bytes, room)) return -1;
+    scriptBytes_ += bytes.size();
 
     std::string text(bytes.begin(), bytes.end());
     const int preprocessed = PreprocessIncludes(text);
@@ -178,6 +201,11 @@ asIScriptContext* CScriptLoader::NewContext() {
 
 void CScriptLoader::Shutdown() {
     if (!engine_) return;
+    // A main that ended (a runaway among them) lets go of what its calls held before `exit` runs.
+    if (mainContext_ && mainContext_->GetState() != asEXECUTION_SUSPENDED) {
+        mainContext_->Release();
+        mainContext_ = nullptr;
+    }
     asIScriptModule* module = engine_->GetModule("", asGM_ONLY_IF_EXISTS);
     // `exit` is optional; it runs with no host, and is not resumed when it suspends itself.
     if (asIScriptFunction* exitFunction = module ? module->GetFunctionByDecl("void exit()") : nullptr) {
@@ -190,18 +218,23 @@ void CScriptLoader::Shutdown() {
         context->Release();
     }
     if (mainContext_) {
-        if (mainContext_->GetState() == asEXECUTION_SUSPENDED) mainContext_->Abort();
+        mainContext_->Abort();
         mainContext_->Release();
         mainContext_ = nullptr;
     }
     for (const std::unique_ptr<AsyncExecution>& record : asyncExecutions_) record->ReleaseScriptParts();
-    // A runaway may have left a chain of millions of objects, which the collector would free
-    // one link per pass.
-    if (guard_.EverTripped()) ReleaseReferencesBetweenScriptObjects(engine_);
-    if (module) module->Discard();
-    engine_->GarbageCollect(asGC_FULL_CYCLE);
-    engine_->ShutDownAndRelease();
+    {
+        // The destructors that the end runs are the scene's, bounded as its runs are.
+        const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
+        // A scene may leave a chain of millions of objects, which the collector would free one
+        // link per pass.
+        ReleaseReferencesBetweenScriptObjects(engine_);
+        if (module) module->Discard();
+        engine_->GarbageCollect(asGC_FULL_CYCLE);
+        engine_->ShutDownAndRelease();
+    }
     engine_ = nullptr;
+    if (guard_.Tripped()) TraceEnding("scene end", nullptr, asEXECUTION_ABORTED);
 }
 
 }  // namespace adv

@@ -30,6 +30,10 @@ public:
     static double RunawayLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
+    // Objects the collector may hold for a full cycle after a frame, and the steps it takes in
+    // a frame when it holds more.
+    static constexpr unsigned kFullCycleObjects = 5000;
+    static constexpr unsigned kCollectorStepsPerFrame = 5000;
 
     CScriptLoader();
     CScriptLoader(const CScriptLoader&) = delete;
@@ -78,12 +82,17 @@ private:
     int RunMain();
     // Starts or resumes a prepared context under a freshly armed runaway guard.
     int Execute(AngelScript::asIScriptContext* context);
+    // The collector's work after a frame in which main ran; false when it ran away, which ends
+    // the scene.
+    bool CollectGarbage();
     // Traces how a run that did not suspend ended, unless it simply finished.
     void TraceEnding(const char* who, AngelScript::asIScriptContext* context, int result) const;
 
     AngelScript::asIScriptEngine* engine_ = nullptr;
     AngelScript::asIScriptContext* mainContext_ = nullptr;
     std::set<std::string> loadedFiles_;
+    // Bytes of script text loaded so far, includes among them.
+    std::size_t scriptBytes_ = 0;
     // In registration order, which is the order every pass runs them in.
     std::vector<std::unique_ptr<AsyncExecution>> asyncExecutions_;
     float secondsPerTick_ = 0.0f;

@@ -6,6 +6,7 @@
 #include "source/adv/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptMemory.h"
+#include "source/adv/ScriptReferences.h"
 #include "source/task/InputGlobals.h"
 
 #include <angelscript.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace adv {
 
@@ -38,8 +40,9 @@ void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int 
     const bool guarded = result == asEXECUTION_ABORTED || result == asEXECUTION_EXCEPTION;
     const RunawayGuard::Trip trip = guarded ? guard_.LatestTrip() : RunawayGuard::Trip::None;
     if (trip == RunawayGuard::Trip::Time) {
-        kit::Trace(std::string(who) + ": ran " + std::to_string(guard_.LimitSeconds()) +
-                   " s without suspending; aborted\n");
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", guard_.TrippedAfterSeconds());
+        kit::Trace(std::string(who) + ": ran " + seconds + " s without suspending; aborted\n");
     } else if (trip == RunawayGuard::Trip::Memory) {
         kit::Trace(std::string(who) + ": scripts held more than " + std::to_string(ScriptMemory::Budget >> 20) +
                    " MiB; aborted\n");
@@ -102,13 +105,37 @@ bool CScriptLoader::Update() {
     const int result = RunMain();
     DropFinishedExecutions();
     Host = nullptr;
-    // A runaway main has ended the scene, and the shutdown below frees what it left far faster.
-    if (!guard_.Tripped()) engine_->GarbageCollect(asGC_FULL_CYCLE);
-    if (result == asEXECUTION_SUSPENDED) return false;
-    // Finished, aborted, thrown or failed to run: the scene is over either way.
-    TraceEnding("main", mainContext_, result);
+    if (result == asEXECUTION_SUSPENDED) {
+        if (CollectGarbage()) return false;
+        TraceEnding("collector", nullptr, asEXECUTION_ABORTED);
+    } else {
+        // Finished, aborted, thrown or failed to run: the scene is over either way, and its
+        // shutdown collects what it left.
+        TraceEnding("main", mainContext_, result);
+    }
     Shutdown();
     return true;
+}
+
+bool CScriptLoader::CollectGarbage() {
+    // What the destructors the collector runs allocate is the scene's, and one that runs away
+    // is stopped like any run.
+    const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
+    asUINT held = 0;
+    engine_->GetGCStatistics(&held);
+    if (held <= kFullCycleObjects) {
+        // Every dead object goes within the frame; dead chains are cut first, so that one pass
+        // frees them.
+        ReleaseReferencesOfDeadObjects(engine_);
+        engine_->GarbageCollect(asGC_FULL_CYCLE);
+    } else {
+        // A full cycle's time grows with everything the collector holds: a few hundred thousand
+        // objects would take a tenth of a second every frame. The collector takes a bounded step
+        // of freeing what only it still holds instead; dead cycles wait until the scene holds
+        // fewer objects, and its end frees whatever is left at once.
+        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE, kCollectorStepsPerFrame);
+    }
+    return !guard_.Tripped();
 }
 
 int CScriptLoader::RunMain() {

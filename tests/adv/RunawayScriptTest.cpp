@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -112,12 +113,12 @@ TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
          "class Node { any next; }\n"
          "void main() { Node@ head; while (true) { Node n; n.next.store(@head); @head = n; } }",
          1, "main: scripts held more than 4 MiB; aborted"},
-        // What it holds stays held, so main meets the budget too as it resumes.
+        // What it holds stays held, so main meets the budget too as soon as it allocates.
         {"an asynchronous execution growing a global chain",
          "class Node { Node@ next; }\nNode@ head;\n"
          "void main() {\n"
          "    RegisterAsyncExecute('while (true) { Node n; @n.next = head; @head = n; }');\n"
-         "    while (true) suspend();\n"
+         "    while (true) { array<int> more(1000); suspend(); }\n"
          "}",
          2, "async execution: scripts held more than 4 MiB; aborted"},
         {"one array larger than the budget", "void main() { array<int> a(100000000); }", 1, "main: Out of memory"},
@@ -197,9 +198,26 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
         // The refusal reaches the script as an exception; catching it does not let the run go on.
         {"main catches the refusal", "void main() { string s = 'ab'; while (true) { try { s += s; } catch {} } }",
          1, {"exit"}, "main: the scene held more than 1 MiB; aborted"},
+        // A method that returns a new string builds it in the engine's return slot: it is never
+        // refused, the run ends at the next statement.
+        {"main doubles a string by value", "void main() { string s = 'ab'; while (true) s = s + s; }", 1, {"exit"},
+         "main: the scene held more than 1 MiB; aborted"},
+        {"main doubles a string through substr", "void main() { string s = 'ab'; while (true) s = s.substr(0) + s; }",
+         1, {"exit"}, "main: the scene held more than 1 MiB; aborted"},
+        {"main assigns a doubled temporary on",
+         "void main() { string s = 'ab'; string t; while (true) { t = s + s; s = t; } }", 1, {"exit"},
+         "main: the scene held more than 1 MiB; aborted"},
+        // Nor is split, which returns a new array: a refusal half way through would leave the
+        // half-built array behind. Each part is too long to be kept inside its string.
+        {"main splits a long text past the bound",
+         "void main() { string s; for (int i = 0; i < 25000; ++i) s += 'seventeen chars..,';\n"
+         "array<string>@ parts = s.split(','); note('split ' + parts.length()); }",
+         1, {"exit"}, "main: the scene held more than 1 MiB; aborted"},
     };
+    const std::size_t idle = adv::ScriptMemory::InUse();
     for (const auto& c : cases) {
         ExpectEnds(c);
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
         auto next = LoadHost("void main() { note('next'); string s = 'ab'; for (int i = 0; i < 10; ++i) s += s; }\n");
         EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
         EXPECT_EQ(Notes().back(), "next") << c.name;
@@ -394,6 +412,125 @@ TEST_F(RunawayTest, SlowStatementsStopWithinAboutTheLimit) {
     // A reversal takes milliseconds: the limit allows a few dozen, a clock read only every few
     // thousand statements over a thousand.
     EXPECT_LT(std::stoi(Notes()[0]), 400) << Traces();
+}
+
+// The trace says how long the run went on: one native call may run far past the limit.
+TEST_F(RunawayTest, ARunStoppedAfterASlowCallIsTracedWithTheTimeThatPassed) {
+    adv::CScriptLoader::RunawayLimitSeconds = 0.02;
+    StartKit();
+    // One sort of six million numbers takes a good part of a second.
+    auto host = LoadHost("array<int> numbers(6000000);\nvoid main() { numbers.sortAsc(); note('sorted'); }\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FramesUntilOver(*host), 1);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::string traces = Traces();
+    const std::size_t at = traces.find("main: ran ");
+    ASSERT_NE(at, std::string::npos) << traces;
+    const double traced = std::stod(traces.substr(at + 10));
+    if (took.count() < 0.1) GTEST_SKIP() << "the sort took only " << took.count() << " s here";
+    EXPECT_GE(traced, 0.8 * took.count() - 0.05) << traces;
+    EXPECT_LE(traced, took.count() + 0.05) << traces;
+}
+
+// The collector and the scene's end run destructors: what they allocate is the scene's, and one
+// that runs away ends the scene like any run, which frees what it held.
+TEST_F(RunawayTest, DestructorsRunByTheCollectorAndTheSceneEndAreBoundedAsRunsAre) {
+    adv::RunHeap::Bound = std::size_t{16} << 20;
+    const AddressSpaceCap cap;
+    const struct {
+        const char* name;
+        double limit;
+        const char* script;
+        int frames;
+        Strings notes;
+        const char* trace;
+    } cases[] = {
+        // Each frame drops a self-linked object whose destructor keeps 3 MiB.
+        {"destructors pile up memory over frames", 60.0,
+         "array<string> kept;\n"
+         "class Heavy { Heavy@ self; ~Heavy() { string s; s.resize(3 << 20); kept.insertLast(s); } }\n"
+         "void main() { while (true) { Heavy h; @h.self = h; suspend(); } }",
+         6, {"exit"}, "collector: the scene held more than 16 MiB; aborted"},
+        {"a destructor grows a string without end", 60.0,
+         "class Heavy { Heavy@ self; ~Heavy() { string s = 'ab'; while (true) s = s + s; } }\n"
+         "void main() { { Heavy h; @h.self = h; } suspend(); note('after'); }",
+         1, {"exit"}, "collector: the scene held more than 16 MiB; aborted"},
+        {"a destructor loops", kShortLimit,
+         "class Spin { Spin@ self; ~Spin() { while (true) {} } }\n"
+         "void main() { { Spin s; @s.self = s; } suspend(); note('after'); }",
+         1, {"exit"}, "collector: ran 0.1 s without suspending; aborted"},
+        {"the scene's end destroys a global that grows a string", 60.0,
+         "class Heavy { ~Heavy() { string s = 'ab'; while (true) s += s; } }\nHeavy g;\n"
+         "void main() { note('main'); }",
+         1, {"main", "exit"}, "scene end: the scene held more than 16 MiB; aborted"},
+    };
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    for (const auto& c : cases) {
+        adv::CScriptLoader::RunawayLimitSeconds = c.limit;
+        ExpectEnds({c.name, c.script, c.frames, c.notes, c.trace});
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
+        // The next scene has its whole bound: three quarters of it at once.
+        Notes().clear();
+        auto next = LoadHost("void main() { string s; s.resize(12 << 20); note('next'); }\n");
+        EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
+        EXPECT_EQ(Notes(), Strings{"next"}) << c.name << "\n" << Traces();
+    }
+}
+
+// A dead chain is cut before the collector's pass, so it goes within the frame however its
+// links are held, while every object still reachable stays whole.
+TEST_F(AdvTest, ADeadChainGoesWithinTheFrameAndALiveOneStaysWhole) {
+    StartKit();
+    const struct {
+        const char* name;
+        const char* link;   // holds `head` in the new node `k`
+        const char* next;   // the node after `n`, into `n`
+        const char* member;
+    } cases[] = {
+        {"handles", "@k.next = head;", "@n = n.next;", "Node@ next;"},
+        {"arrays", "k.next.insertLast(head);", "@n = n.next[0];", "array<Node@> next;"},
+        {"any", "k.next.store(@head);", "n.next.retrieve(@n);", "any next;"},
+    };
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    for (const auto& c : cases) {
+        Notes().clear();
+        const std::string script = std::string("int freed = 0;\nclass Node { ") + c.member + " ~Node() { ++freed; } }\n" +
+                                   "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; " +
+                                   c.link + " @head = k; } return head; }\n" +
+                                   "int Length(Node@ n) { int length = 0; while (n !is null) { ++length; " + c.next +
+                                   " } return length; }\n"
+                                   "Node@ kept;\n"
+                                   "void main() {\n"
+                                   "    @kept = Chain(1200);\n"
+                                   "    Node@ dropped = Chain(1200);\n"
+                                   "    @dropped = null;\n"
+                                   "    suspend();\n"
+                                   "    note('' + freed); note('' + Length(kept));\n"
+                                   "}\n";
+        auto host = LoadHost(script);
+        EXPECT_EQ(FramesUntilOver(*host), 2) << c.name;
+        EXPECT_EQ(Notes(), (Strings{"1200", "1200"})) << c.name << "\n" << Traces();
+        host.reset();
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
+    }
+}
+
+// Past a few thousand objects the collector goes a step a frame; the scene goes on, and its end
+// frees everything, a chain it dropped and one it still held.
+TEST_F(AdvTest, ASceneHoldingManyObjectsGoesOnAndItsEndFreesThemAll) {
+    StartKit();
+    Notes().clear();
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    auto host = LoadHost("class Node { Node@ next; }\n"
+                         "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; @k.next = head; "
+                         "@head = k; } return head; }\n"
+                         "Node@ kept;\n"
+                         "void main() { @kept = Chain(30000); Node@ dropped = Chain(30000); @dropped = null;\n"
+                         "for (int f = 0; f < 5; ++f) suspend(); note('done'); }\n");
+    EXPECT_EQ(FramesUntilOver(*host), 6);
+    EXPECT_EQ(Notes(), Strings{"done"});
+    host.reset();
+    EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
 }
 
 TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) {

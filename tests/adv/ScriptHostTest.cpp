@@ -105,14 +105,58 @@ TEST_F(AdvTest, AMissingIncludeFailsTheBuildOnlyWhenItsDeclarationsAreNeeded) {
     EXPECT_EQ(FramesUntilOver(*host), 1);
 }
 
-TEST_F(AdvTest, AScriptFileLargerThanAnyScriptIsRefusedNotCut) {
+// Building a few megabytes of script takes the engine minutes and gigabytes: a scene's scripts,
+// includes and packed files among them, are refused past one MiB in all, before any is built.
+TEST_F(AdvTest, ScriptsPastTheirCapAreRefusedBeforeTheyAreBuiltNamingTheFile) {
     StartKit();
-    // Valid source up to the cap, then more: building the first part alone would succeed.
-    std::string text = "void main() { note('cut'); }\n";
-    text.resize((16u << 20) + 1, ' ');
-    WriteScript("large.as", text);
-    auto host = MakeHost();
-    EXPECT_EQ(host->LoadScript("large.as"), -1);
+    constexpr std::size_t kCap = std::size_t{1} << 20;
+    // Valid source, padded: building its first part alone would succeed.
+    auto padded = [](std::string text, std::size_t size) {
+        text.resize(size, ' ');
+        return text;
+    };
+    const std::string main = "void main() { note('built'); }\n";
+    WriteScript("large.as", padded(main, kCap + 1));
+    WriteScript("atcap.as", padded(main, kCap));
+    // Two includes of 600 KiB each: the second takes the scene past its cap.
+    WriteScript("half1.as", padded("int one = 1;\n", 600u << 10));
+    WriteScript("half2.as", padded("int two = 2;\n", 600u << 10));
+    WriteScript("both.as", "#include \"half1.as\"\n#include \"half2.as\"\nvoid main() { note('' + one + two); }\n");
+    const std::string big = padded(main, kCap + 1);
+    const std::vector<std::uint8_t> packed = LzssPack(std::span(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
+    advtest::WriteFile(root_ / "data/script/packedlarge.as", std::string(packed.begin(), packed.end()));
+    ASSERT_LT(packed.size(), kCap);
+
+    const struct {
+        const char* file;
+        int loaded;
+        const char* refused;  // the file the trace names, if any
+    } cases[] = {
+        {"large.as", -1, "large.as"},
+        {"packedlarge.as", -1, "packedlarge.as"},
+        {"both.as", 0, "half2.as"},
+        {"atcap.as", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Notes().clear();
+        auto host = MakeHost();
+        EXPECT_EQ(host->LoadScript(c.file), c.loaded);
+        const std::string traces = Traces();
+        const bool named = traces.find(std::string("Script file '") + (c.refused ? c.refused : "") + "' refused") !=
+                           std::string::npos;
+        EXPECT_EQ(named, c.refused != nullptr) << traces;
+        // The include that fits is built; the one past the cap is not, so `two` is unknown.
+        if (c.loaded == 0 && c.refused) {
+            EXPECT_LT(host->Build(), 0);
+            EXPECT_NE(Traces().find("No matching symbol 'two'"), std::string::npos);
+        }
+        if (!c.refused) {
+            EXPECT_GE(host->Build(), 0);
+            EXPECT_EQ(FramesUntilOver(*host), 1);
+            EXPECT_EQ(Notes(), std::vector<std::string>{"built"});
+        }
+    }
 }
 
 TEST_F(AdvTest, PackedScriptsUnpackAndBrokenContainersAreRefused) {
@@ -143,7 +187,7 @@ TEST_F(AdvTest, PackedScriptsUnpackAndBrokenContainersAreRefused) {
     EXPECT_EQ(Notes(), std::vector<std::string>{"packed"});
     const std::string traces = Traces();
     EXPECT_NE(traces.find("Loading 'zero.as'.\ninvalid lzss file.\n"), std::string::npos) << traces;
-    EXPECT_NE(traces.find("Loading 'huge.as'.\ninvalid lzss file.\n"), std::string::npos);
+    EXPECT_NE(traces.find("Loading 'huge.as'.\nScript file 'huge.as' refused: 4294967295 bytes"), std::string::npos);
     EXPECT_NE(traces.find("Loading 'short.as'.\ninvaid lzss file. failed decode.\n"), std::string::npos);
     EXPECT_NE(traces.find("Loading 'headless.as'.\ninvalid lzss file.\n"), std::string::npos);
     EXPECT_NE(traces.find("Loading 'empty.as'.\nFailed to load script file.\n"), std::string::npos);
