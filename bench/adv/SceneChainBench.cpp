@@ -1,0 +1,113 @@
+// A story scene that builds a chain of script objects, holds it and drops it: the longest frame
+// of the scene and its end (the host's shutdown) are what a player would feel as a stall.
+
+#include "formats/PackSlots.h"
+#include "kit/Headless.h"
+#include "kit/Kit.h"
+#include "kit/KitCore.h"
+#include "kit/KitInput.h"
+#include "source/adv/ScriptLoader.h"
+#include "source/task/InputGlobals.h"
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// This thread's processor time in milliseconds: a frame's own work, whatever else the machine
+// runs (a shared machine's other programs take whole scheduler slices out of a wall-clock frame).
+double ThreadMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The links are made 5,000 a frame, held for a second and dropped; the scene then goes on for a
+// second, so that the frames in which the collector meets the dead chain are all timed.
+std::string ChainScript(int links) {
+    return "class Node { Node@ next; int value; }\n"
+           "void main() {\n"
+           "    Node@ head;\n"
+           "    for (int made = 0; made < " + std::to_string(links) + "; ++made) {\n"
+           "        Node n; n.value = made; @n.next = head; @head = n;\n"
+           "        if (made % 5000 == 4999) suspend();\n"
+           "    }\n"
+           "    for (int f = 0; f < 60; ++f) suspend();\n"
+           "    @head = null;\n"
+           "    for (int f = 0; f < 60; ++f) suspend();\n"
+           "}\n";
+}
+
+// A program folder of the benchmark's own with the script in its script folder.
+class SceneFolder {
+public:
+    explicit SceneFolder(const std::string& script) {
+        path_ = fs::temp_directory_path() / ("sornel-scene-bench-" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_ / "data" / "script");
+        std::ofstream(path_ / "data" / "script" / "chain.as", std::ios::binary) << script;
+        previous_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~SceneFolder() {
+        fs::current_path(previous_);
+        fs::remove_all(path_);
+    }
+    SceneFolder(const SceneFolder&) = delete;
+    SceneFolder& operator=(const SceneFolder&) = delete;
+
+private:
+    fs::path path_;
+    fs::path previous_;
+};
+
+bool StartHeadlessKit() {
+    kit::ResetCore();
+    kit::headless::Install(kit::headless::Settings{});
+    Kit::SetFrameRate(60);
+    return Kit::Start() && Kit::SyncFrame(0);
+}
+
+void BM_SceneDropsAChain(benchmark::State& state) {
+    const SceneFolder folder(ChainScript(static_cast<int>(state.range(0))));
+    InitPackSlots();
+    RegisterPack(5, "data\\script", "");
+    if (!StartHeadlessKit()) {
+        state.SkipWithError("the headless kit did not start");
+        return;
+    }
+    double worstFrame = 0.0;
+    double end = 0.0;
+    for (auto _ : state) {
+        auto host = std::make_unique<adv::CScriptLoader>();
+        if (host->LoadScript("chain.as") != 0 || host->Build() < 0) {
+            state.SkipWithError("the scene's script did not build");
+            break;
+        }
+        MouseNow = {};
+        for (bool over = false; !over;) {
+            Kit::SyncFrame(0);
+            const double start = ThreadMilliseconds();
+            over = host->Update();
+            const double took = ThreadMilliseconds() - start;
+            // The frame that ends the scene shuts the host down: that is the scene's end.
+            if (over) end = std::max(end, took);
+            else worstFrame = std::max(worstFrame, took);
+        }
+    }
+    Kit::End();
+    state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["end_ms"] = end;
+}
+BENCHMARK(BM_SceneDropsAChain)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
