@@ -113,14 +113,14 @@ TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
          "class Node { any next; }\n"
          "void main() { Node@ head; while (true) { Node n; n.next.store(@head); @head = n; } }",
          1, "main: scripts held more than 4 MiB; aborted"},
-        // What it holds stays held, so main meets the budget too as soon as it allocates.
+        // Like any runaway asynchronous execution it ends only itself; main goes on to its end.
         {"an asynchronous execution growing a global chain",
          "class Node { Node@ next; }\nNode@ head;\n"
          "void main() {\n"
          "    RegisterAsyncExecute('while (true) { Node n; @n.next = head; @head = n; }');\n"
-         "    while (true) { array<int> more(1000); suspend(); }\n"
+         "    for (int f = 0; f < 3; ++f) suspend();\n"
          "}",
-         2, "async execution: scripts held more than 4 MiB; aborted"},
+         4, "async execution: scripts held more than 4 MiB; aborted"},
         {"one array larger than the budget", "void main() { array<int> a(100000000); }", 1, "main: Out of memory"},
     };
     const std::size_t idle = adv::ScriptMemory::InUse();
@@ -416,10 +416,14 @@ TEST_F(RunawayTest, SlowStatementsStopWithinAboutTheLimit) {
 
 // The trace says how long the run went on: one native call may run far past the limit.
 TEST_F(RunawayTest, ARunStoppedAfterASlowCallIsTracedWithTheTimeThatPassed) {
-    adv::CScriptLoader::RunawayLimitSeconds = 0.02;
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
     StartKit();
-    // One sort of six million numbers takes a good part of a second.
-    auto host = LoadHost("array<int> numbers(6000000);\nvoid main() { numbers.sortAsc(); note('sorted'); }\n");
+    // The array's sort goes by insertion: ten thousand numbers in no order take a good part of
+    // a second in one call.
+    auto host = LoadHost("array<int>@ Numbers() { array<int> a(10000); for (uint i = 0; i < a.length(); ++i) "
+                         "a[i] = int((i * 7919) % 3000017); return a; }\n"
+                         "array<int>@ numbers = Numbers();\nvoid main() { numbers.sortAsc(); note('sorted'); }\n");
+    adv::CScriptLoader::RunawayLimitSeconds = 0.02;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FramesUntilOver(*host), 1);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
