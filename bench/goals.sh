@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/bench-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target render_bench sound_bench stage_bench startup_bench sornel_data_set >/dev/null
+cmake --build "$build" --target render_bench sound_bench stage_bench scene_bench startup_bench sornel_data_set >/dev/null
 # Each benchmark runs five times and its median is printed, so that one busy moment of a shared
 # machine moves no figure; ratios are taken between figures of this one run.
 medians=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
@@ -23,6 +23,9 @@ run "$build/bench/render/render_bench" --benchmark_filter='FrameCopy|FullScreenB
 # Play frames: the busy map, doll blocks, 400 and 1,568 walkers, 1,568 walkers among 420
 # extending blocks (at most 4 ms) and the busiest sample map.
 run "$build/bench/stage/stage_bench"
+# A story scene that builds, holds and drops a chain of 200,000 objects: its worst frame at most
+# 16 ms of processor time and its end at most 100 ms.
+run "$build/bench/adv/scene_bench"
 run "$build/bench/sound/sound_bench"
 run "$build/bench/game/startup_bench"
 uptime

@@ -10,6 +10,7 @@
 #include "source/task/InputGlobals.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,14 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// This thread's processor time in milliseconds: a frame's own work, whatever else the machine
-// runs (a shared machine's other programs take whole scheduler slices out of a wall-clock frame).
-double ThreadMilliseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // The links are made 5,000 a frame, held for a second and dropped; the scene then goes on for a
 // second, so that the frames in which the collector meets the dead chain are all timed.
@@ -45,6 +38,22 @@ std::string ChainScript(int links) {
            "    @head = null;\n"
            "    for (int f = 0; f < 60; ++f) suspend();\n"
            "}\n";
+}
+
+// This thread's processor time in milliseconds, its own work and the kernel's on its behalf: a
+// frame's cost whatever else a shared machine runs, which takes whole scheduler slices out of a
+// wall-clock frame. Page faults as the engine's lists grow are much of the kernel's share, so
+// they are counted too.
+double ThreadMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+long PageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // A program folder of the benchmark's own with the script in its script folder.
@@ -86,6 +95,7 @@ void BM_SceneDropsAChain(benchmark::State& state) {
         return;
     }
     double worstFrame = 0.0;
+    long worstFrameFaults = 0;
     double end = 0.0;
     for (auto _ : state) {
         auto host = std::make_unique<adv::CScriptLoader>();
@@ -96,16 +106,22 @@ void BM_SceneDropsAChain(benchmark::State& state) {
         MouseNow = {};
         for (bool over = false; !over;) {
             Kit::SyncFrame(0);
+            const long faults = PageFaults();
             const double start = ThreadMilliseconds();
             over = host->Update();
             const double took = ThreadMilliseconds() - start;
             // The frame that ends the scene shuts the host down: that is the scene's end.
-            if (over) end = std::max(end, took);
-            else worstFrame = std::max(worstFrame, took);
+            if (over) {
+                end = std::max(end, took);
+            } else if (took > worstFrame) {
+                worstFrame = took;
+                worstFrameFaults = PageFaults() - faults;
+            }
         }
     }
     Kit::End();
     state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["worst_frame_faults"] = static_cast<double>(worstFrameFaults);
     state.counters["end_ms"] = end;
 }
 BENCHMARK(BM_SceneDropsAChain)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
