@@ -72,6 +72,16 @@ function(sornel_fuzz name)
     TIMEOUT ${F_SECONDS}0)
 endfunction()
 
+# Links the game's operator new and delete (sornel_game_heap, source/adv) into each listed
+# program that this configuration builds.
+function(sornel_game_heap)
+  foreach(program IN LISTS ARGN)
+    if(TARGET ${program})
+      target_link_libraries(${program} PRIVATE sornel_game_heap)
+    endif()
+  endforeach()
+endfunction()
+
 # In a sanitizer build, gives every program made by the build the leak suppressions.
 function(sornel_leak_suppressions)
   set(list ${PROJECT_SOURCE_DIR}/tests/lsan.supp)

@@ -1,10 +1,8 @@
 #include "source/adv/RunHeap.h"
 
-#include "source/adv/ChargedBlock.h"
 #include "source/adv/RunawayGuard.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 namespace adv {
@@ -49,46 +47,6 @@ void Subtract(RunHeap::Account account, std::size_t bytes, bool engine) {
     }
 }
 
-// The account a block of `size` bytes is charged to, after the scene's guard has seen it.
-RunHeap::Account Charge(std::size_t size) {
-    if (!charged) return 0;
-    const RunHeap::Account account = charged->HeapAccount();
-    const std::size_t held = RunHeap::Held(account);
-    if (size > RunHeap::Bound || held > RunHeap::Bound - size) {
-        charged->HeldPastBound();
-        if (RunawayGuard::MayRefuseAllocation()) throw std::bad_alloc();
-    }
-    return account;
-}
-
-void* Allocate(std::size_t size) {
-    const RunHeap::Account account = Charge(size);
-    if (size > SIZE_MAX - ChargedBlock::kHeader) throw std::bad_alloc();
-    for (;;) {
-        if (void* block = std::malloc(size + ChargedBlock::kHeader)) {
-            Add(account, size, false);
-            return ChargedBlock{size, account}.Stamp(block);
-        }
-        const std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-void* AllocateOrNull(std::size_t size) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void Free(void* memory) noexcept {
-    if (!memory) return;
-    const ChargedBlock header = ChargedBlock::Free(memory);
-    Subtract(header.account, header.size, false);
-}
-
 }  // namespace
 
 RunHeap::Account RunHeap::Open() {
@@ -120,6 +78,19 @@ RunawayGuard* RunHeap::ChargeTo(RunawayGuard* guard) {
     return before;
 }
 
+RunHeap::Account RunHeap::ChargeHeap(std::size_t bytes) {
+    if (!charged) return 0;
+    const Account account = charged->HeapAccount();
+    if (bytes > Bound || Held(account) > Bound - bytes) {
+        charged->HeldPastBound();
+        if (RunawayGuard::MayRefuseAllocation()) throw std::bad_alloc();
+    }
+    Add(account, bytes, false);
+    return account;
+}
+
+void RunHeap::CreditHeap(Account account, std::size_t bytes) { Subtract(account, bytes, false); }
+
 RunHeap::Account RunHeap::ChargeEngine(std::size_t bytes) {
     if (!charged) return 0;
     const Account account = charged->HeapAccount();
@@ -131,16 +102,3 @@ RunHeap::Account RunHeap::ChargeEngine(std::size_t bytes) {
 void RunHeap::CreditEngine(Account account, std::size_t bytes) { Subtract(account, bytes, true); }
 
 }  // namespace adv
-
-// Every form that allocates through malloc frees through free; the over-aligned forms are left
-// to the library, which pairs them among themselves.
-void* operator new(std::size_t size) { return adv::Allocate(size); }
-void* operator new[](std::size_t size) { return adv::Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return adv::AllocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return adv::AllocateOrNull(size); }
-void operator delete(void* block) noexcept { adv::Free(block); }
-void operator delete[](void* block) noexcept { adv::Free(block); }
-void operator delete(void* block, std::size_t) noexcept { adv::Free(block); }
-void operator delete[](void* block, std::size_t) noexcept { adv::Free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { adv::Free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { adv::Free(block); }

@@ -1,10 +1,11 @@
 #pragma once
-// The game's own operator new and delete, and the accounts of what story scenes hold. A script
-// string keeps its characters on the C++ heap, out of the script engine's memory, so every block
-// a scene's run makes native code allocate is charged to the scene's account, and credited again
-// whenever it is freed, on any thread, in a later frame or after the run; the engine's own memory
-// is charged to the same account (ScriptMemory). A scene that comes to hold more than the bound
-// is ended by its guard at the next statement.
+// The accounts of what story scenes hold. A script string keeps its characters on the C++ heap,
+// out of the script engine's memory, so in a program that carries the game's operator new
+// (GameOperatorNew.cpp) every block a scene's run makes native code allocate through it is
+// charged to the scene's account, and credited again whenever it is freed, on any thread, in a
+// later frame or after the run; the engine's own memory is charged to the same account
+// (ScriptMemory). A scene that comes to hold more than the bound is ended by its guard at the
+// next statement. A program without the game's operator new counts only the engine's memory.
 //
 // Native code a script calls is mostly not written for a refusal, so an allocation is refused
 // only where the script's guard knows the code asking for it to be safe against one
@@ -37,6 +38,13 @@ public:
     // Charges this thread's allocations to `guard`'s account (none when null); returns the
     // guard that was charged before.
     static RunawayGuard* ChargeTo(RunawayGuard* guard);
+
+    // For the game's operator new: charges a block to the account of this thread's run and
+    // returns that account (0, charging nothing, outside a run). A block past the bound is
+    // refused (std::bad_alloc, charging nothing) where the guard allows it. CreditHeap gives
+    // the block back.
+    static Account ChargeHeap(std::size_t bytes);
+    static void CreditHeap(Account account, std::size_t bytes);
 
     // For the engine's allocator: charges a block to the account of this thread's run and
     // returns that account (0, charging nothing, outside a run); Credit gives it back.
