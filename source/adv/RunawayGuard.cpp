@@ -64,9 +64,10 @@ void RunawayGuard::HeldPastBound() {
 bool RunawayGuard::MayRefuseAllocation() {
     // A method of the script string type that hands back no new object: std::string keeps its
     // value when an allocation throws, and the engine turns the throw into a script exception.
-    // A method that returns a string or an array by value is building it in the engine's return
-    // slot: the method destroys what it built as the throw unwinds, and the engine destroys the
-    // slot once more. Constructors are left out for the same reason.
+    // A method that returns a string by value is building it in the engine's return slot: the
+    // method destroys what it built as the throw unwinds, and the engine destroys the slot once
+    // more; one that returns an array (split) would leave the half-built array behind.
+    // Constructors are left out for the first reason.
     using namespace AngelScript;
     asIScriptContext* context = asGetActiveContext();
     asIScriptFunction* called = context ? context->GetSystemFunction() : nullptr;
@@ -74,8 +75,9 @@ bool RunawayGuard::MayRefuseAllocation() {
     if (!type || std::strcmp(type->GetName(), "string") != 0) return false;
     asDWORD flags = 0;
     const int returned = called->GetReturnTypeId(&flags);
-    const bool objectByValue = (returned & asTYPEID_MASK_OBJECT) != 0 && (flags & asTM_INOUTREF) == 0;
-    if (objectByValue || (returned & asTYPEID_OBJHANDLE) != 0) return false;
+    // A new object, by value or by handle; a reference is to the string itself.
+    const bool returnsNewObject = (returned & asTYPEID_MASK_OBJECT) != 0 && (flags & asTM_INOUTREF) == 0;
+    if (returnsNewObject) return false;
     for (asUINT i = 0; i < type->GetMethodCount(); ++i) {
         if (type->GetMethodByIndex(i) == called) return true;
     }
