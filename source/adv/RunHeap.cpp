@@ -8,6 +8,7 @@
 namespace adv {
 
 std::size_t RunHeap::Bound = std::size_t{256} << 20;
+constinit thread_local RunawayGuard* RunHeap::charged_ = nullptr;
 
 namespace {
 
@@ -23,8 +24,6 @@ struct Slot {
 
 Slot slots[kSlots];
 std::atomic<RunHeap::Account> lastAccount{0};
-
-thread_local RunawayGuard* charged = nullptr;
 
 // The slot of a live account; null for 0 or a closed account.
 Slot* Live(RunHeap::Account account) {
@@ -73,29 +72,28 @@ std::size_t RunHeap::EngineHeld(Account account) {
 }
 
 RunawayGuard* RunHeap::ChargeTo(RunawayGuard* guard) {
-    RunawayGuard* const before = charged;
-    charged = guard;
+    RunawayGuard* const before = charged_;
+    charged_ = guard;
     return before;
 }
 
-RunHeap::Account RunHeap::ChargeHeap(std::size_t bytes) {
-    if (!charged) return 0;
-    const Account account = charged->HeapAccount();
+RunHeap::Account RunHeap::ChargeRun(std::size_t bytes) {
+    const Account account = charged_->HeapAccount();
     if (bytes > Bound || Held(account) > Bound - bytes) {
-        charged->HeldPastBound();
+        charged_->HeldPastBound();
         if (RunawayGuard::MayRefuseAllocation()) throw std::bad_alloc();
     }
     Add(account, bytes, false);
     return account;
 }
 
-void RunHeap::CreditHeap(Account account, std::size_t bytes) { Subtract(account, bytes, false); }
+void RunHeap::CreditRun(Account account, std::size_t bytes) { Subtract(account, bytes, false); }
 
 RunHeap::Account RunHeap::ChargeEngine(std::size_t bytes) {
-    if (!charged) return 0;
-    const Account account = charged->HeapAccount();
+    if (!charged_) return 0;
+    const Account account = charged_->HeapAccount();
     Add(account, bytes, true);
-    if (Held(account) > Bound) charged->HeldPastBound();
+    if (Held(account) > Bound) charged_->HeldPastBound();
     return account;
 }
 

@@ -42,14 +42,23 @@ public:
     // For the game's operator new: charges a block to the account of this thread's run and
     // returns that account (0, charging nothing, outside a run). A block past the bound is
     // refused (std::bad_alloc, charging nothing) where the guard allows it. CreditHeap gives
-    // the block back.
-    static Account ChargeHeap(std::size_t bytes);
-    static void CreditHeap(Account account, std::size_t bytes);
+    // the block back. Inline, so that a block outside a run costs no call.
+    static Account ChargeHeap(std::size_t bytes) { return charged_ ? ChargeRun(bytes) : 0; }
+    static void CreditHeap(Account account, std::size_t bytes) {
+        if (account != 0) CreditRun(account, bytes);
+    }
 
     // For the engine's allocator: charges a block to the account of this thread's run and
     // returns that account (0, charging nothing, outside a run); Credit gives it back.
     static Account ChargeEngine(std::size_t bytes);
     static void CreditEngine(Account account, std::size_t bytes);
+
+private:
+    static Account ChargeRun(std::size_t bytes);
+    static void CreditRun(Account account, std::size_t bytes);
+
+    // The guard this thread's allocations are charged to.
+    static constinit thread_local RunawayGuard* charged_;
 };
 
 }  // namespace adv
