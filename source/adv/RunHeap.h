@@ -27,8 +27,9 @@ public:
     static std::size_t Bound;
 
     // What one scene holds; 0 is no account. Blocks charged to an account that has been closed
-    // are freed without touching any other.
-    using Account = std::uint64_t;
+    // are freed without touching any other. A scene opens one account, so 32 bits never run out;
+    // they leave room in a block's header (ChargedBlock) for the form that allocated it.
+    using Account = std::uint32_t;
     static Account Open();
     static void Close(Account account);
     // Bytes charged to the account and not yet freed: in all, and of that by the script engine.

@@ -23,12 +23,12 @@ void* Allocate(std::size_t size) {
     void* block = std::malloc(size + ChargedBlock::kHeader);
     if (!block) return nullptr;
     inUse += size;
-    return ChargedBlock{size, RunHeap::ChargeEngine(size)}.Stamp(block);
+    return ChargedBlock{size, RunHeap::ChargeEngine(size), ChargedBlock::Form::Engine}.Stamp(block);
 }
 
 void Free(void* memory) {
     if (!memory) return;
-    const ChargedBlock header = ChargedBlock::Free(memory);
+    const ChargedBlock header = ChargedBlock::Free(memory, ChargedBlock::Form::Engine);
     RunHeap::CreditEngine(header.account, header.size);
     inUse -= header.size;
 }

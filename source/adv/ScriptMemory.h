@@ -4,7 +4,9 @@
 // account; the runaway guard aborts a script once its scene's engine memory passes the budget, so
 // a script that piles up objects ends its scene long before the game runs short of memory. One
 // allocation larger than the whole budget (a huge array) is refused outright, which the script
-// meets as an out-of-memory exception.
+// meets as an out-of-memory exception. Its blocks carry the same header as the game's operator
+// new (ChargedBlock) and go back through the engine's free alone; in a sanitizer build any other
+// free of one is reported.
 
 #include <cstddef>
 
