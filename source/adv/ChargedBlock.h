@@ -59,9 +59,12 @@ struct ChargedBlock {
         return static_cast<unsigned char*>(block) + kHeader;
     }
 
-    // Frees memory that Stamp returned, as the free of `form`; returns its header.
-    static ChargedBlock Free(void* memory, [[maybe_unused]] Form form) noexcept {
-        unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
+    // The block that Stamp wrote the header of `memory` on.
+    static void* Start(void* memory) noexcept { return static_cast<unsigned char*>(memory) - kHeader; }
+
+    // Reads back the header of memory that Stamp returned, as the free of `form` takes it.
+    static ChargedBlock Read(void* memory, [[maybe_unused]] Form form) noexcept {
+        void* block = Start(memory);
 #ifdef SORNEL_CHECKED_HEAP
         ASAN_UNPOISON_MEMORY_REGION(block, kHeader);
 #endif
@@ -70,7 +73,14 @@ struct ChargedBlock {
 #ifdef SORNEL_CHECKED_HEAP
         if (header.form != form) Mismatch(memory, header.form, form);
 #endif
-        std::free(block);
+        return header;
+    }
+
+    // Frees memory that Stamp returned on a malloc'd block, as the free of `form`; returns its
+    // header.
+    static ChargedBlock Free(void* memory, Form form) noexcept {
+        const ChargedBlock header = Read(memory, form);
+        std::free(Start(memory));
         return header;
     }
 
