@@ -1,8 +1,11 @@
 #include "source/adv/RunHeap.h"
 
 #include "source/adv/RunawayGuard.h"
+#include "source/adv/ScriptMemory.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <new>
 
 namespace adv {
@@ -69,6 +72,18 @@ std::size_t RunHeap::Held(Account account) {
 std::size_t RunHeap::EngineHeld(Account account) {
     const Slot* slot = Live(account);
     return slot ? slot->engine.load(std::memory_order_relaxed) : 0;
+}
+
+std::size_t RunHeap::Room() {
+    if (!charged_) return SIZE_MAX;
+    const std::size_t held = Held(charged_->HeapAccount());
+    return held < Bound ? Bound - held : 0;
+}
+
+std::size_t RunHeap::EngineRoom() {
+    if (!charged_) return SIZE_MAX;
+    const std::size_t held = EngineHeld(charged_->HeapAccount());
+    return std::min(held < ScriptMemory::Budget ? ScriptMemory::Budget - held : 0, Room());
 }
 
 RunawayGuard* RunHeap::ChargeTo(RunawayGuard* guard) {

@@ -35,6 +35,11 @@ public:
     // Bytes charged to the account and not yet freed: in all, and of that by the script engine.
     static std::size_t Held(Account account);
     static std::size_t EngineHeld(Account account);
+    // Bytes the scene whose run is on may still take before it holds more than the bound, in
+    // all and of the script engine's memory (its budget); the largest size outside a run. Native
+    // code a script calls asks before it makes something whose size the script chose.
+    static std::size_t Room();
+    static std::size_t EngineRoom();
 
     // Charges this thread's allocations to `guard`'s account (none when null); returns the
     // guard that was charged before.
