@@ -8,7 +8,7 @@
 #include "source/adv/ScriptInterface.h"
 #include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
-#include "source/adv/ScriptReferences.h"
+#include "source/adv/ScriptCollector.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>
@@ -102,6 +102,8 @@ CScriptLoader::CScriptLoader() {
 
 CScriptLoader::~CScriptLoader() { Shutdown(); }
 
+std::size_t CScriptLoader::DeadFound() const { return collector_ ? collector_->DeadFound() : 0; }
+
 bool CScriptLoader::CreateEngine() {
     if (engine_) return false;
     ScriptMemory::Install();
@@ -112,9 +114,9 @@ bool CScriptLoader::CreateEngine() {
     engine_->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
     // Endless recursion ends in a script exception instead of growing without bound.
     engine_->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
-    // The collector runs between frames only (CollectGarbage), under the scene's guard and with
-    // its work bounded. Run as scripts allocate, it would also leave a search for dead cycles
-    // half done, holding a reference to every object it had looked at.
+    // The engine's collector is driven by CollectGarbage alone, at a pace set by what the scene
+    // makes; the engine's own search for dead cycles is left out of its increments (ours finds
+    // them, chains included).
     engine_->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
     engine_->SetContextCallbacks(RequestWatchedContext, ReturnWatchedContext, this);
     RegisterScriptAny(engine_);
@@ -125,6 +127,8 @@ bool CScriptLoader::CreateEngine() {
     RegisterStdStringUtils(engine_);
     RegisterScriptInterface(engine_);
     engine_->SetMessageCallback(asMETHOD(MessageSink, Write), &messageSink, asCALL_THISCALL);
+    collector_ = std::make_unique<ScriptCollector>(engine_);
+    collectedAt_ = ScriptMemory::Allocations();
     return true;
 }
 
@@ -195,7 +199,7 @@ int CScriptLoader::Build() {
 
 asIScriptContext* CScriptLoader::NewContext() {
     asIScriptContext* context = engine_->CreateContext();
-    if (context) context->SetLineCallback(asMETHOD(RunawayGuard, Check), &guard_, asCALL_THISCALL);
+    if (context) context->SetLineCallback(asMETHOD(CScriptLoader, LineCallback), this, asCALL_THISCALL);
     return context;
 }
 
@@ -211,7 +215,8 @@ void CScriptLoader::Shutdown() {
     if (asIScriptFunction* exitFunction = module ? module->GetFunctionByDecl("void exit()") : nullptr) {
         asIScriptContext* context = NewContext();
         if (context->Prepare(exitFunction) >= 0) {
-            const int result = Execute(context);
+            const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
+            const int result = context->Execute();
             if (result == asEXECUTION_SUSPENDED) context->Abort();
             TraceEnding("exit", context, result);
         }
@@ -226,12 +231,13 @@ void CScriptLoader::Shutdown() {
     {
         // The destructors that the end runs are the scene's, bounded as its runs are.
         const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
-        // A scene may leave a chain of millions of objects, which the collector would free one
-        // link per pass.
-        ReleaseReferencesBetweenScriptObjects(engine_);
+        collecting_ = true;
         if (module) module->Discard();
-        engine_->GarbageCollect(asGC_FULL_CYCLE);
+        // Everything the scene made is dead now. Without the links between the dead cut first,
+        // the engine would free a chain of millions of objects one link per pass.
+        CollectWhole();
         engine_->ShutDownAndRelease();
+        collecting_ = false;
     }
     engine_ = nullptr;
     if (guard_.Tripped()) TraceEnding("scene end", nullptr, asEXECUTION_ABORTED);

@@ -20,6 +20,8 @@ class asIScriptContext;
 
 namespace adv {
 
+class ScriptCollector;
+
 class CScriptLoader {
 public:
     // The host whose frame is being driven; null outside its main and asynchronous runs
@@ -30,10 +32,17 @@ public:
     static double RunawayLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
-    // Objects the collector may hold for a full cycle after a frame, and the steps it takes in
-    // a frame when it holds more.
+    // The collector's pace. Up to this many tracked objects, every frame ends with a whole
+    // collection; past it, each frame (and each run that makes this many engine allocations)
+    // takes steps of freeing what only the collector holds and an increment of finding dead
+    // cycles and chains, both a base and more for each engine allocation made since the last.
     static constexpr unsigned kFullCycleObjects = 5000;
-    static constexpr unsigned kCollectorStepsPerFrame = 5000;
+    static constexpr std::uint64_t kAllocationsPerCollection = 16384;
+    static constexpr std::uint64_t kCollectorSteps = 8192;
+    static constexpr std::uint64_t kCollectorStepsPerAllocation = 4;
+    static constexpr std::uint64_t kMaxCollectorSteps = 1u << 24;
+    static constexpr std::size_t kCollectorWork = 16384;
+    static constexpr std::size_t kCollectorWorkPerAllocation = 16;
 
     CScriptLoader();
     CScriptLoader(const CScriptLoader&) = delete;
@@ -70,6 +79,10 @@ public:
     AngelScript::asIScriptContext* NewContext();
 
     AngelScript::asIScriptEngine* Engine() const { return engine_; }
+    // What the collector did: the dead objects it found since the engine was made, and the
+    // passes the latest whole collection (or the scene's end) took to free them.
+    std::size_t DeadFound() const;
+    std::size_t LastCollectionPasses() const { return lastCollectionPasses_; }
     SceneSounds& Sounds() { return sounds_; }
     float TotalTime() const { return totalTime_; }
     float SleepRemaining() const { return sleepRemaining_; }
@@ -80,11 +93,14 @@ private:
     void DropFinishedExecutions();
     // Starts or resumes main; the engine's execution result (0 when there is no main).
     int RunMain();
-    // Starts or resumes a prepared context under a freshly armed runaway guard.
-    int Execute(AngelScript::asIScriptContext* context);
-    // The collector's work after a frame in which main ran; false when it ran away, which ends
-    // the scene.
+    // The line callback of every context: the runaway guard, and the collector's share of a
+    // run that makes many objects.
+    void LineCallback(AngelScript::asIScriptContext* context);
+    // The collector's work for what was made since it last ran; false when a destructor it ran
+    // ran away, which ends the scene.
     bool CollectGarbage();
+    // Finds every dead object and frees what it can at once.
+    void CollectWhole();
     // Traces how a run that did not suspend ended, unless it simply finished.
     void TraceEnding(const char* who, AngelScript::asIScriptContext* context, int result) const;
 
@@ -102,6 +118,12 @@ private:
     float sleepRemaining_ = 0.0f;
     SceneSounds sounds_;
     RunawayGuard guard_;
+    std::unique_ptr<ScriptCollector> collector_;
+    // The engine's allocations counted when the collector last ran.
+    std::uint64_t collectedAt_ = 0;
+    // While the collector, or the scene's end, runs destructors: none of them starts another.
+    bool collecting_ = false;
+    std::size_t lastCollectionPasses_ = 0;
 };
 
 }  // namespace adv

@@ -6,7 +6,7 @@
 #include "source/adv/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptMemory.h"
-#include "source/adv/ScriptReferences.h"
+#include "source/adv/ScriptCollector.h"
 #include "source/task/InputGlobals.h"
 
 #include <angelscript.h>
@@ -56,11 +56,6 @@ void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int 
     }
 }
 
-int CScriptLoader::Execute(asIScriptContext* context) {
-    const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
-    return context->Execute();
-}
-
 void CScriptLoader::InitTimer() {
     totalTime_ = 0.0f;
     deltaTime_ = 0.0f;
@@ -95,47 +90,84 @@ void CScriptLoader::RaiseSleep(float t) {
 bool CScriptLoader::Update() {
     // The right button skips the scene before anything of this frame runs.
     if (MouseNow.click_r || !engine_) return true;
-    Host = this;
-    TickTimer();
-    RunAsyncPass();
-    if (sleepRemaining_ > 0.0f) {
+    {
+        // Everything the scene's scripts run in the frame (the asynchronous executions, main and
+        // the collector's destructors) shares one deadline; a frame that passes it, or a bound,
+        // ends the scene.
+        const RunawayGuard::Run frame(guard_, RunawayLimitSeconds);
+        Host = this;
+        TickTimer();
+        RunAsyncPass();
+        const bool mainRuns = !guard_.Tripped() && sleepRemaining_ <= 0.0f;
+        const int result = mainRuns ? RunMain() : asEXECUTION_SUSPENDED;
+        DropFinishedExecutions();
         Host = nullptr;
-        return false;
-    }
-    const int result = RunMain();
-    DropFinishedExecutions();
-    Host = nullptr;
-    if (result == asEXECUTION_SUSPENDED) {
-        if (CollectGarbage()) return false;
-        TraceEnding("collector", nullptr, asEXECUTION_ABORTED);
-    } else {
-        // Finished, aborted, thrown or failed to run: the scene is over either way, and its
-        // shutdown collects what it left.
-        TraceEnding("main", mainContext_, result);
+        if (result == asEXECUTION_SUSPENDED && !guard_.Tripped()) {
+            // While main sleeps too: the asynchronous executions make objects all the same.
+            if (CollectGarbage()) return false;
+            TraceEnding("collector", nullptr, asEXECUTION_ABORTED);
+        } else if (mainRuns) {
+            // Finished, aborted, thrown or failed to run (or past a bound as it suspended): the
+            // scene is over either way, and its shutdown collects what it left.
+            TraceEnding("main", mainContext_, result == asEXECUTION_SUSPENDED ? asEXECUTION_ABORTED : result);
+        }
     }
     Shutdown();
     return true;
 }
 
-bool CScriptLoader::CollectGarbage() {
-    // What the destructors the collector runs allocate is the scene's, and one that runs away
-    // is stopped like any run.
-    const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
-    asUINT held = 0;
-    engine_->GetGCStatistics(&held);
-    if (held <= kFullCycleObjects) {
-        // Every dead object goes within the frame; dead chains are cut first, so that one pass
-        // frees them.
-        ReleaseReferencesOfDeadObjects(engine_);
-        engine_->GarbageCollect(asGC_FULL_CYCLE);
-    } else {
-        // A full cycle's time grows with everything the collector holds: a few hundred thousand
-        // objects would take a tenth of a second every frame. The collector takes a bounded step
-        // of freeing what only it still holds instead; dead cycles wait until the scene holds
-        // fewer objects, and its end frees whatever is left at once.
-        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE, kCollectorStepsPerFrame);
+void CScriptLoader::LineCallback(asIScriptContext* context) {
+    guard_.Check(context);
+    if (collecting_ || guard_.Tripped() || ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection) {
+        return;
     }
+    // A run that makes many objects pays for their collection as it goes; destructors run here
+    // cannot suspend it.
+    CScriptLoader* const host = Host;
+    Host = nullptr;
+    CollectGarbage();
+    Host = host;
+}
+
+bool CScriptLoader::CollectGarbage() {
+    collecting_ = true;
+    const std::uint64_t made = ScriptMemory::Allocations() - collectedAt_;
+    // First what only the collector still holds, each object looked at one step: the more the
+    // scene made since the last time, the further it looks.
+    engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE,
+                            static_cast<asUINT>(std::min<std::uint64_t>(
+                                kCollectorSteps + kCollectorStepsPerAllocation * made, kMaxCollectorSteps)));
+    asUINT tracked = 0;
+    engine_->GetGCStatistics(&tracked);
+    if (tracked <= kFullCycleObjects) {
+        // Few enough for a whole collection after every frame: every dead object goes now.
+        CollectWhole();
+    } else {
+        // A whole collection's time grows with everything tracked: an increment instead, paid for
+        // by what the scene made, cycles and dead chains found over a few frames.
+        collector_->Advance(kCollectorWork + kCollectorWorkPerAllocation * made);
+    }
+    collectedAt_ = ScriptMemory::Allocations();
+    collecting_ = false;
     return !guard_.Tripped();
+}
+
+void CScriptLoader::CollectWhole() {
+    collector_->CollectAll();
+    // With the links between the dead cut, a pass over what the engine tracks frees them, and
+    // one more what they owned; the passes go on until one frees nothing.
+    lastCollectionPasses_ = 0;
+    for (;;) {
+        asUINT before = 0;
+        engine_->GetGCStatistics(&before);
+        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE, before + 2);
+        ++lastCollectionPasses_;
+        asUINT after = 0;
+        engine_->GetGCStatistics(&after);
+        if (after >= before) break;
+    }
+    // The engine's own full cycle, for what no pass could free.
+    engine_->GarbageCollect(asGC_FULL_CYCLE);
 }
 
 int CScriptLoader::RunMain() {
@@ -147,7 +179,7 @@ int CScriptLoader::RunMain() {
         const int prepared = mainContext_->Prepare(main);
         if (prepared < 0) return prepared;
     }
-    return Execute(mainContext_);
+    return mainContext_->Execute();
 }
 
 std::uint32_t CScriptLoader::AddAsyncExecution(std::unique_ptr<AsyncExecution> record) {
@@ -177,15 +209,16 @@ void CScriptLoader::RunAsyncPass() {
         int result;
         if (!record.context) {
             record.context = NewContext();
-            const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
             result = ExecuteString(engine_, record.code.c_str(), module, record.context);
         } else {
-            result = Execute(record.context);
+            result = record.context->Execute();
         }
-        if (result == asEXECUTION_SUSPENDED) continue;
+        if (result == asEXECUTION_SUSPENDED && !guard_.Tripped()) continue;
         // A code string that does not compile ends here rather than failing every frame.
-        TraceEnding("async execution", record.context, result);
+        TraceEnding("async execution", record.context, result == asEXECUTION_SUSPENDED ? asEXECUTION_ABORTED : result);
         record.done = true;
+        // One that ran past the frame's deadline or a bound ends the scene: nothing more runs.
+        if (guard_.Tripped()) break;
     }
     DropFinishedExecutions();
 }

@@ -19,6 +19,7 @@ std::size_t ScriptMemory::Budget = std::size_t{32} << 20;
 namespace {
 
 std::size_t inUse = 0;
+std::uint64_t allocations = 0;
 
 // Blocks of this size and more (the engine's lists of a scene's objects as they double, a
 // script's large array) are mapped on their own, aligned to and advised as huge pages: a list
@@ -54,6 +55,7 @@ void* Allocate(std::size_t size) {
     void* block = Mapped(size) ? MapBlock(MappedLength(size)) : std::malloc(size + ChargedBlock::kHeader);
     if (!block) return nullptr;
     inUse += size;
+    ++allocations;
     return ChargedBlock{size, RunHeap::ChargeEngine(size), ChargedBlock::Form::Engine}.Stamp(block);
 }
 
@@ -77,5 +79,7 @@ void ScriptMemory::Install() {
 }
 
 std::size_t ScriptMemory::InUse() { return inUse; }
+
+std::uint64_t ScriptMemory::Allocations() { return allocations; }
 
 }  // namespace adv

@@ -9,6 +9,7 @@
 // free of one is reported.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace adv {
 
@@ -20,6 +21,8 @@ public:
     // Routes the engines' allocations through the counter; before the first engine is made.
     static void Install();
     static std::size_t InUse();
+    // Blocks allocated since the program started: what scenes have made, for the collector's pace.
+    static std::uint64_t Allocations();
 };
 
 }  // namespace adv

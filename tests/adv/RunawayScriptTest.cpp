@@ -67,10 +67,11 @@ TEST_F(RunawayTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
          "main: ran 0.1"},
         {"main calls a looping function", "void Spin() { int n = 0; while (true) ++n; }\nvoid main() { Spin(); }", 1,
          {"exit"}, "main: ran 0.1"},
-        // Like an exception in it, a runaway asynchronous execution ends only itself.
+        // Everything the scene runs in a frame shares one deadline: an asynchronous execution
+        // that passes it ends the scene before main runs again.
         {"an asynchronous execution loops",
-         "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2,
-         {"main goes on", "exit"}, "async execution: ran 0.1"},
+         "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2, {"exit"},
+         "async execution: ran 0.1"},
         {"exit loops", "void main() { note('main'); }\nvoid exit() { note('exit'); while (true) {} }", 1,
          {"main", "exit"}, "exit: ran 0.1"},
     };
@@ -113,14 +114,14 @@ TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
          "class Node { any next; }\n"
          "void main() { Node@ head; while (true) { Node n; n.next.store(@head); @head = n; } }",
          1, "main: scripts held more than 4 MiB; aborted"},
-        // Like any runaway asynchronous execution it ends only itself; main goes on to its end.
+        // Like any runaway asynchronous execution it ends the scene.
         {"an asynchronous execution growing a global chain",
          "class Node { Node@ next; }\nNode@ head;\n"
          "void main() {\n"
          "    RegisterAsyncExecute('while (true) { Node n; @n.next = head; @head = n; }');\n"
          "    for (int f = 0; f < 3; ++f) suspend();\n"
          "}",
-         4, "async execution: scripts held more than 4 MiB; aborted"},
+         2, "async execution: scripts held more than 4 MiB; aborted"},
         {"one array larger than the budget", "void main() { array<int> a(100000000); }", 1, "main: Out of memory"},
     };
     const std::size_t idle = adv::ScriptMemory::InUse();
@@ -189,7 +190,7 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
         {"an asynchronous execution doubles a string",
          "void main() { RegisterAsyncExecute('string s = \"ab\"; while (true) s += s;'); suspend(); "
          "note('main goes on'); }",
-         2, {"main goes on", "exit"}, "async execution: the scene held more than 1 MiB; aborted"},
+         2, {"exit"}, "async execution: the scene held more than 1 MiB; aborted"},
         // One string grown at once far past the bound never reaches the heap.
         {"main grows a string at once", "void main() { string s = 'ab'; s.resize(1500000000); note('grown'); }", 1,
          {"exit"}, "main: the scene held more than 1 MiB; aborted"},
@@ -308,8 +309,7 @@ TEST_F(RunawayTest, AnArrayBuiltPastTheBoundLeavesNothingBehind) {
     const RunawayCase c{"an asynchronous execution builds a large array of strings",
                         "void main() { RegisterAsyncExecute('array<string> a(1040000, \"twenty characters...\"); "
                         "note(\"built\");'); suspend(); note('main goes on'); }",
-                        2, {"main goes on", "exit"},
-                        "async execution: the scene held more than 1 MiB; aborted"};
+                        2, {"exit"}, "async execution: the scene held more than 1 MiB; aborted"};
     ExpectEnds(c);
     EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
     ExpectNextSceneRuns(c.name);
@@ -480,62 +480,6 @@ TEST_F(RunawayTest, DestructorsRunByTheCollectorAndTheSceneEndAreBoundedAsRunsAr
         EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
         EXPECT_EQ(Notes(), Strings{"next"}) << c.name << "\n" << Traces();
     }
-}
-
-// A dead chain is cut before the collector's pass, so it goes within the frame however its
-// links are held, while every object still reachable stays whole.
-TEST_F(AdvTest, ADeadChainGoesWithinTheFrameAndALiveOneStaysWhole) {
-    StartKit();
-    const struct {
-        const char* name;
-        const char* link;   // holds `head` in the new node `k`
-        const char* next;   // the node after `n`, into `n`
-        const char* member;
-    } cases[] = {
-        {"handles", "@k.next = head;", "@n = n.next;", "Node@ next;"},
-        {"arrays", "k.next.insertLast(head);", "@n = n.next[0];", "array<Node@> next;"},
-        {"any", "k.next.store(@head);", "n.next.retrieve(@n);", "any next;"},
-    };
-    const std::size_t idle = adv::ScriptMemory::InUse();
-    for (const auto& c : cases) {
-        Notes().clear();
-        const std::string script = std::string("int freed = 0;\nclass Node { ") + c.member + " ~Node() { ++freed; } }\n" +
-                                   "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; " +
-                                   c.link + " @head = k; } return head; }\n" +
-                                   "int Length(Node@ n) { int length = 0; while (n !is null) { ++length; " + c.next +
-                                   " } return length; }\n"
-                                   "Node@ kept;\n"
-                                   "void main() {\n"
-                                   "    @kept = Chain(1200);\n"
-                                   "    Node@ dropped = Chain(1200);\n"
-                                   "    @dropped = null;\n"
-                                   "    suspend();\n"
-                                   "    note('' + freed); note('' + Length(kept));\n"
-                                   "}\n";
-        auto host = LoadHost(script);
-        EXPECT_EQ(FramesUntilOver(*host), 2) << c.name;
-        EXPECT_EQ(Notes(), (Strings{"1200", "1200"})) << c.name << "\n" << Traces();
-        host.reset();
-        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
-    }
-}
-
-// Past a few thousand objects the collector goes a step a frame; the scene goes on, and its end
-// frees everything, a chain it dropped and one it still held.
-TEST_F(AdvTest, ASceneHoldingManyObjectsGoesOnAndItsEndFreesThemAll) {
-    StartKit();
-    Notes().clear();
-    const std::size_t idle = adv::ScriptMemory::InUse();
-    auto host = LoadHost("class Node { Node@ next; }\n"
-                         "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; @k.next = head; "
-                         "@head = k; } return head; }\n"
-                         "Node@ kept;\n"
-                         "void main() { @kept = Chain(30000); Node@ dropped = Chain(30000); @dropped = null;\n"
-                         "for (int f = 0; f < 5; ++f) suspend(); note('done'); }\n");
-    EXPECT_EQ(FramesUntilOver(*host), 6);
-    EXPECT_EQ(Notes(), Strings{"done"});
-    host.reset();
-    EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
 }
 
 TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) {

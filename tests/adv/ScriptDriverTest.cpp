@@ -68,7 +68,7 @@ TEST_F(AdvTest, SleepHoldsMainUntilTheFrameThatBringsItToZero) {
     EXPECT_NEAR(frames, 31, 1);
 }
 
-TEST_F(AdvTest, GarbageIsCollectedOnlyInFramesWhereMainRuns) {
+TEST_F(AdvTest, GarbageIsCollectedInFramesWhereMainSleeps) {
     StartKit();
     auto host = LoadHost(R"AS(
         class Node { Node@ next; ~Node() { note('freed'); } }
@@ -81,11 +81,9 @@ TEST_F(AdvTest, GarbageIsCollectedOnlyInFramesWhereMainRuns) {
     )AS");
     ASSERT_FALSE(Frame(*host));
     ASSERT_FALSE(Frame(*host));  // the cycle is made while main sleeps
-    ASSERT_FALSE(Frame(*host));
-    EXPECT_TRUE(Notes().empty());
+    EXPECT_EQ(Notes(), Strings{"freed"});
     EXPECT_GT(FramesUntilOver(*host), 0);
-    // Collected right after main's frame, not in the sleeping frames before it.
-    EXPECT_EQ(Notes(), (Strings{"woke", "freed"}));
+    EXPECT_EQ(Notes(), (Strings{"freed", "woke"}));
 }
 
 TEST_F(AdvTest, EveryEndingEndsTheSceneAndRunsExit) {

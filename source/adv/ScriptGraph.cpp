@@ -1,0 +1,107 @@
+#include "source/adv/ScriptGraph.h"
+
+#include <cstring>
+
+namespace adv {
+
+using namespace AngelScript;
+
+ScriptGraph::Kind ScriptGraph::KindOf(const asITypeInfo* type) {
+    if (!type) return Kind::Other;
+    const asDWORD flags = type->GetFlags();
+    if (flags & asOBJ_SCRIPT_OBJECT) return Kind::ScriptObject;
+    if (flags & asOBJ_FUNCDEF) return Kind::Function;
+    const char* name = type->GetName();
+    if (std::strcmp(name, "array") == 0) return Kind::Array;
+    if (std::strcmp(name, "any") == 0) return Kind::Any;
+    // The collector's name for the delegates it tracks.
+    if (std::strcmp(name, "$func") == 0) return Kind::Function;
+    return Kind::Other;
+}
+
+int ScriptGraph::RefCount(void* object, Kind kind) {
+    switch (kind) {
+    case Kind::ScriptObject: {
+        // Counted by taking a reference and giving it back.
+        auto* scriptObject = static_cast<asIScriptObject*>(object);
+        const int count = scriptObject->AddRef() - 1;
+        scriptObject->Release();
+        return count;
+    }
+    case Kind::Function: {
+        auto* function = static_cast<asIScriptFunction*>(object);
+        const int count = function->AddRef() - 1;
+        function->Release();
+        return count;
+    }
+    case Kind::Array:
+        return static_cast<CScriptArray*>(object)->GetRefCount();
+    case Kind::Any:
+        return static_cast<CScriptAny*>(object)->GetRefCount();
+    case Kind::Other:
+        break;
+    }
+    return 0;
+}
+
+void ScriptGraph::AddRef(void* object, Kind kind) {
+    switch (kind) {
+    case Kind::ScriptObject:
+        static_cast<asIScriptObject*>(object)->AddRef();
+        break;
+    case Kind::Function:
+        static_cast<asIScriptFunction*>(object)->AddRef();
+        break;
+    case Kind::Array:
+        static_cast<CScriptArray*>(object)->AddRef();
+        break;
+    case Kind::Any:
+        static_cast<CScriptAny*>(object)->AddRef();
+        break;
+    case Kind::Other:
+        break;
+    }
+}
+
+void ScriptGraph::Release(void* object, Kind kind) {
+    switch (kind) {
+    case Kind::ScriptObject:
+        static_cast<asIScriptObject*>(object)->Release();
+        break;
+    case Kind::Function:
+        static_cast<asIScriptFunction*>(object)->Release();
+        break;
+    case Kind::Array:
+        static_cast<CScriptArray*>(object)->Release();
+        break;
+    case Kind::Any:
+        static_cast<CScriptAny*>(object)->Release();
+        break;
+    case Kind::Other:
+        break;
+    }
+}
+
+ScriptGraph::Kind ScriptGraph::HeldKind(int typeId, bool& handle) {
+    handle = (typeId & asTYPEID_OBJHANDLE) != 0;
+    if (!(typeId & asTYPEID_MASK_OBJECT)) return Kind::Other;
+    const asITypeInfo* type = engine_->GetTypeInfoById(typeId);
+    // Value types (strings, rectangles) hold no references.
+    if (!type || (!handle && (type->GetFlags() & asOBJ_VALUE))) return Kind::Other;
+    return KindOf(type);
+}
+
+const std::vector<ScriptGraph::Member>& ScriptGraph::MembersOf(asIScriptObject* object) {
+    const asITypeInfo* type = object->GetObjectType();
+    auto found = members_.find(type);
+    if (found != members_.end()) return found->second;
+    std::vector<Member> members;
+    for (asUINT i = 0; i < object->GetPropertyCount(); ++i) {
+        bool handle = false;
+        const Kind kind = HeldKind(object->GetPropertyTypeId(i), handle);
+        if (kind != Kind::Other) members.push_back({i, kind, handle});
+    }
+    return members_.emplace(type, std::move(members)).first->second;
+}
+
+}  // namespace adv

@@ -1,0 +1,251 @@
+// The story scenes' collector keeps pace with what a scene makes: garbage goes as fast as it is
+// made, cycles and dead chains included, at any number of objects, while main sleeps and within
+// one long run, so only what a scene really holds can end it; and destructors still see every
+// object that lives on.
+
+#include "AdvTestSupport.h"
+
+#include "source/adv/ScriptMemory.h"
+
+#include <angelscript.h>
+
+#include <string>
+
+namespace {
+
+using advtest::AdvTest;
+using advtest::Notes;
+
+using Strings = std::vector<std::string>;
+
+// The engine's memory a scene may hold in these tests: a scene whose garbage stayed would pass
+// it within a few dozen frames.
+constexpr std::size_t kBudget = std::size_t{4} << 20;
+
+class CollectorTest : public AdvTest {
+protected:
+    void SetUp() override {
+        AdvTest::SetUp();
+        adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+        adv::ScriptMemory::Budget = kBudget;
+        StartKit();
+    }
+
+    struct Case {
+        const char* name;
+        // Calls Idle() once it holds nothing more than it keeps (at most one object the collector
+        // tracks): Idle notes "done" and idles to the scene's end.
+        const char* script;
+        int frames;  // at most, until "done"
+    };
+
+    // Plays the case until it notes "done", then lets it idle to its end: by its last frame the
+    // collector tracks nothing it does not keep, its engine memory is back near what a scene holds
+    // at its start (the engine's own lists keep the room they grew to), and nothing ended it before.
+    void ExpectRunsThrough(const Case& c) {
+        SCOPED_TRACE(c.name);
+        Notes().clear();
+        auto host = LoadHost(std::string(c.script) + kIdle);
+        const std::size_t start = adv::ScriptMemory::InUse();
+        int frame = 0;
+        while (frame < c.frames && (Notes().empty() || Notes().back() != "done")) {
+            ASSERT_FALSE(Frame(*host)) << "ended at frame " << frame + 1 << "\n" << Traces();
+            ++frame;
+        }
+        ASSERT_EQ(Notes(), Strings{"done"}) << "not done in " << c.frames << " frames\n" << Traces();
+        std::size_t idle = 0;
+        AngelScript::asUINT tracked = 0;
+        for (int f = 0; f < kIdleFrames && !Frame(*host); ++f) {
+            idle = adv::ScriptMemory::InUse();
+            host->Engine()->GetGCStatistics(&tracked);
+        }
+        EXPECT_LE(tracked, 1u);
+        EXPECT_LE(idle, start + kBookkeeping);
+    }
+
+    static constexpr int kIdleFrames = 150;
+    static constexpr const char* kIdle = "\nvoid Idle() { note('done'); for (int f = 0; f < 149; ++f) suspend(); }\n";
+    // What the engine's own lists of tracked objects may have grown by, for 40,000 objects.
+    static constexpr std::size_t kBookkeeping = std::size_t{5} << 19;
+};
+
+TEST_F(CollectorTest, GarbageMadeEveryFrameGoesAsFastAsItIsMade) {
+    const Case cases[] = {
+        {"short-lived objects past 5,000 a frame, nothing held",
+         "class Node { Node@ next; }\n"
+         "void main() { for (int f = 0; f < 200; ++f) { for (int i = 0; i < 6000; ++i) { Node n; } suspend(); }\n"
+         "Idle(); }", 201},
+        {"6,000 objects held and 2,000 dropped a frame",
+         "class Node { Node@ next; }\narray<Node@> held(6000);\n"
+         "void main() { for (uint i = 0; i < held.length(); ++i) @held[i] = Node();\n"
+         "for (int f = 0; f < 200; ++f) { for (int i = 0; i < 2000; ++i) { Node n; @n.next = held[i]; } suspend(); }\n"
+         "held.resize(0); Idle(); }", 201},
+        {"a 6,000-node doubly linked list built and dropped again and again, nothing else alive",
+         "class Node { Node@ prev; Node@ next; }\n"
+         "Node@ List(int n) { Node@ head = Node(); Node@ tail = head;\n"
+         "    for (int i = 1; i < n; ++i) { Node k; @k.prev = tail; @tail.next = k; @tail = k; } return head; }\n"
+         "void main() { for (int round = 0; round < 40; ++round) { Node@ list = List(6000); suspend(); suspend(); }\n"
+         "Idle(); }", 120},
+        {"6,000 objects held and a heavy cycle dropped each frame",
+         "class Keep { Keep@ next; }\narray<Keep@> held(6000);\n"
+         "class Cycle { Cycle@ self; array<int> payload(4000); }\n"
+         "void main() { for (uint i = 0; i < held.length(); ++i) @held[i] = Keep();\n"
+         "for (int f = 0; f < 400; ++f) { Cycle c; @c.self = c; suspend(); }\n"
+         "held.resize(0); Idle(); }", 450},
+        {"an asynchronous execution making cycles every frame while main sleeps",
+         "class Node { Node@ next; }\n"
+         "void Animate() { for (;;) { for (int i = 0; i < 400; ++i) { Node n; @n.next = n; } suspend(); } }\n"
+         "void main() { RegisterAsyncExecute('Animate();'); sleep(5.0f); Idle(); }", 320},
+        {"one run making 600,000 short-lived objects",
+         "class Node { Node@ next; }\n"
+         "void main() { for (int i = 0; i < 600000; ++i) { Node n; } Idle(); }", 1},
+        {"one run making 600,000 short-lived cycles",
+         "class Node { Node@ next; }\n"
+         "void main() { for (int i = 0; i < 600000; ++i) { Node n; @n.next = n; } Idle(); }", 1},
+        // Links to objects the collector does not track are never followed into them.
+        {"chains that hold objects the collector does not track, dropped every frame",
+         "class Leaf { int x; }\n"
+         "class Node { Node@ next; Leaf@ leaf; array<Leaf@> leaves; array<Leaf> owned(1); any thing; }\n"
+         "void main() { for (int f = 0; f < 60; ++f) { Node@ head;\n"
+         "    for (int i = 0; i < 3000; ++i) { Node k; @k.next = head; @k.leaf = Leaf(); k.leaves.insertLast(Leaf());\n"
+         "        k.thing.store(@Leaf()); @head = k; }\n"
+         "    suspend(); }\n"
+         "Idle(); }", 61},
+    };
+    for (const auto& c : cases) ExpectRunsThrough(c);
+}
+
+// A long chain held for a while and dropped goes while the scene goes on, and the scene can build
+// it again; one that held it all the time would pass its budget.
+TEST_F(CollectorTest, ALongChainHeldForAWhileAndDroppedIsFreedWithinAFewHundredFrames) {
+    const Case c{"a chain of 40,000 held for 60 frames, dropped, and built again",
+                 "int freed = 0;\nclass Node { Node@ next; ~Node() { ++freed; } }\n"
+                 "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; @k.next = head; "
+                 "@head = k; } return head; }\n"
+                 "void main() {\n"
+                 "    for (int round = 1; round <= 2; ++round) {\n"
+                 "        Node@ chain = Chain(40000);\n"
+                 "        for (int f = 0; f < 60; ++f) suspend();\n"
+                 "        @chain = null;\n"
+                 "        for (int f = 0; freed < 40000 * round; ++f) {\n"
+                 "            if (f == 300) { note('not freed: ' + freed); return; }\n"
+                 "            suspend();\n"
+                 "        }\n"
+                 "    }\n"
+                 "    Idle();\n"
+                 "}\n", 800};
+    ExpectRunsThrough(c);
+}
+
+// A destructor finds what lives on where it left it, however many objects the scene holds.
+TEST_F(CollectorTest, ADestructorReadsAHandleToALiveObject) {
+    const struct {
+        const char* name;
+        int kept;
+    } cases[] = {{"10 objects held", 10}, {"6,000 objects held", 6000}};
+    for (const auto& c : cases) {
+        Notes().clear();
+        auto host = LoadHost(std::string("class Bag { int count = 0; Item@ last; }\n"
+                                         "class Item { Bag@ bag; Item@ self; ~Item() { bag.count -= 1; } }\n"
+                                         "class Keep { Keep@ next; }\narray<Keep@> kept(") +
+                             std::to_string(c.kept) +
+                             ");\nBag bag;\n"
+                             "void main() {\n"
+                             "    for (uint i = 0; i < kept.length(); ++i) @kept[i] = Keep();\n"
+                             "    for (int i = 0; i < 10; ++i) { Item item; @item.bag = bag; bag.count += 1; }\n"
+                             "    for (int i = 0; i < 10; ++i) { Item item; @item.bag = bag; @item.self = item; "
+                             "bag.count += 1; }\n"
+                             "    for (int f = 0; f < 30; ++f) suspend();\n"
+                             "    note('' + bag.count);\n"
+                             "}\n");
+        EXPECT_EQ(FramesUntilOver(*host), 31) << c.name;
+        EXPECT_EQ(Notes(), Strings{"0"}) << c.name << "\n" << Traces();
+    }
+}
+
+// A dead chain is cut before the collector's pass, so it goes within the frame however its
+// links are held, while every object still reachable stays whole.
+TEST_F(AdvTest, ADeadChainGoesWithinTheFrameAndALiveOneStaysWhole) {
+    StartKit();
+    const struct {
+        const char* name;
+        const char* link;   // holds `head` in the new node `k`
+        const char* next;   // the node after `n`, into `n`
+        const char* member;
+    } cases[] = {
+        {"handles", "@k.next = head;", "@n = n.next;", "Node@ next;"},
+        {"arrays", "k.next.insertLast(head);", "@n = n.next[0];", "array<Node@> next;"},
+        {"any", "k.next.store(@head);", "n.next.retrieve(@n);", "any next;"},
+    };
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    for (const auto& c : cases) {
+        Notes().clear();
+        const std::string script = std::string("int freed = 0;\nclass Node { ") + c.member + " ~Node() { ++freed; } }\n" +
+                                   "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; " +
+                                   c.link + " @head = k; } return head; }\n" +
+                                   "int Length(Node@ n) { int length = 0; while (n !is null) { ++length; " + c.next +
+                                   " } return length; }\n"
+                                   "Node@ kept;\n"
+                                   "void main() {\n"
+                                   "    @kept = Chain(1200);\n"
+                                   "    Node@ dropped = Chain(1200);\n"
+                                   "    @dropped = null;\n"
+                                   "    suspend();\n"
+                                   "    note('' + freed); note('' + Length(kept));\n"
+                                   "}\n";
+        auto host = LoadHost(script);
+        ASSERT_FALSE(Frame(*host));
+        // The links between the dead cut, a pass or two frees them and one more finds nothing left.
+        EXPECT_LE(host->LastCollectionPasses(), 5u) << c.name;
+        EXPECT_EQ(FramesUntilOver(*host), 1) << c.name;
+        EXPECT_EQ(Notes(), (Strings{"1200", "1200"})) << c.name << "\n" << Traces();
+        host.reset();
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
+    }
+}
+
+// The scene's end frees everything at once, whatever the scene still held: chains through
+// handles and through arrays of objects, in a few passes however long they are.
+TEST_F(AdvTest, TheSceneEndFreesLongChainsInAFewPasses) {
+    StartKit();
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a chain of 100,000 handles",
+         "class Node { Node@ next; }\nNode@ kept;\n"
+         "void main() { for (int i = 0; i < 100000; ++i) { Node k; @k.next = kept; @kept = k; } }"},
+        {"a chain 20,000 deep through arrays of objects",
+         "class Node { array<Node> kids; }\nNode root;\n"
+         "void main() { Node@ at = root; for (int i = 0; i < 20000; ++i) { at.kids.resize(1); @at = at.kids[0]; } }"},
+    };
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    for (const auto& c : cases) {
+        auto host = LoadHost(c.script);
+        EXPECT_EQ(FramesUntilOver(*host), 1) << c.name;
+        EXPECT_GE(host->DeadFound(), 20000u) << c.name;
+        EXPECT_LE(host->LastCollectionPasses(), 5u) << c.name;
+        host.reset();
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
+    }
+}
+
+// Many objects held: the scene goes on, and its end frees everything, a chain it dropped and
+// one it still held.
+TEST_F(AdvTest, ASceneHoldingManyObjectsGoesOnAndItsEndFreesThemAll) {
+    StartKit();
+    Notes().clear();
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    auto host = LoadHost("class Node { Node@ next; }\n"
+                         "Node@ Chain(int links) { Node@ head; for (int i = 0; i < links; ++i) { Node k; @k.next = head; "
+                         "@head = k; } return head; }\n"
+                         "Node@ kept;\n"
+                         "void main() { @kept = Chain(30000); Node@ dropped = Chain(30000); @dropped = null;\n"
+                         "for (int f = 0; f < 5; ++f) suspend(); note('done'); }\n");
+    EXPECT_EQ(FramesUntilOver(*host), 6);
+    EXPECT_EQ(Notes(), Strings{"done"});
+    host.reset();
+    EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
+}
+
+}  // namespace
