@@ -24,9 +24,12 @@ private:
     RunawayGuard* outer_;
 };
 
-std::size_t Hash(const void* object) {
-    // Objects are 16-byte aligned; the multiplier spreads the rest over the high bits.
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15u);
+// The first slot to look in of a table of 2^bits slots: a multiplier spreads the address over
+// the high bits, which are taken (the low ones of a product depend on the low ones alone).
+std::size_t FirstSlot(const void* object, int bits) {
+    const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) *
+                                 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(spread >> (64 - bits));
 }
 
 }  // namespace
@@ -41,25 +44,37 @@ ScriptCollector::~ScriptCollector() {
 std::int64_t ScriptCollector::Find(void* object) const {
     if (slots_.empty()) return -1;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Hash(object) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = FirstSlot(object, slotBits_);; slot = (slot + 1) & mask) {
         const std::uint32_t held = slots_[slot];
         if (held == 0) return -1;
         if (entries_[held - 1].object == object) return held - 1;
     }
 }
 
-void ScriptCollector::Insert(void* object, std::uint32_t entry) {
+bool ScriptCollector::Insert(void* object) {
     // At most half full, so that a search ends soon.
-    if (slots_.size() < 2 * (entries_.size() + 1)) {
-        slots_.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * (entries_.size() + 1))), 0);
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-            if (i != entry) Insert(entries_[i].object, i);
-        }
-    }
+    if (slots_.size() < 2 * (entries_.size() + 1)) Reserve(2 * (entries_.size() + 1));
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = Hash(object) & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = entry + 1;
+    std::size_t slot = FirstSlot(object, slotBits_);
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        if (entries_[slots_[slot] - 1].object == object) return false;
+    }
+    slots_[slot] = static_cast<std::uint32_t>(entries_.size() + 1);
+    return true;
+}
+
+void ScriptCollector::Reserve(std::size_t objects) {
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(64, 2 * objects));
+    entries_.reserve(objects);
+    if (slots_.size() >= size) return;
+    slots_.assign(size, 0);
+    slotBits_ = std::countr_zero(size);
+    const std::size_t mask = size - 1;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        std::size_t slot = FirstSlot(entries_[i].object, slotBits_);
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = i + 1;
+    }
 }
 
 void ScriptCollector::Begin(bool all) {
@@ -67,7 +82,10 @@ void ScriptCollector::Begin(bool all) {
     asUINT young = 0;
     engine_->GetGCStatistics(&tracked, nullptr, nullptr, &young);
     all_ = all;
+    verified_ = false;
     cursor_ = all ? tracked : tracked - young;
+    // Room for every object there is now, so that the index is not rebuilt as it fills.
+    Reserve(cursor_);
     phase_ = Phase::Snapshot;
 }
 
@@ -88,12 +106,10 @@ std::size_t ScriptCollector::Snapshot(std::size_t work) {
         asITypeInfo* type = nullptr;
         if (engine_->GetObjectInGC(first + static_cast<asUINT>(cursor_), nullptr, &object, &type) < 0) continue;
         const ScriptGraph::Kind kind = ScriptGraph::KindOf(type);
-        if (!object || kind == ScriptGraph::Kind::Other || Find(object) >= 0) continue;
+        if (!object || kind == ScriptGraph::Kind::Other || !Insert(object)) continue;
         // Held, so that it stays until the collection ends: the engine's collector frees an
         // object only once it holds the last reference.
-        ScriptGraph::AddRef(object, kind);
-        entries_.push_back({object, kind, false, ScriptGraph::RefCount(object, kind) - 2});
-        Insert(object, static_cast<std::uint32_t>(entries_.size() - 1));
+        entries_.push_back({object, kind, false, ScriptGraph::AddRef(object, kind) - 2});
     }
     if (cursor_ == 0) phase_ = Phase::Count;
     return done;
@@ -175,12 +191,16 @@ std::size_t ScriptCollector::Verify() {
         const std::int64_t found = Find(target);
         return found >= 0 && !entries_[static_cast<std::size_t>(found)].live;
     };
-    for (const Entry& entry : entries_) {
+    for (Entry& entry : entries_) {
         if (entry.live) continue;
         graph_.Cut(entry.object, entry.kind, dies);
+        // Let go of at once, so that the engine's next steps free it: the links that are left to
+        // it come from objects that die with it, and nothing frees an object here.
+        ScriptGraph::Release(entry.object, entry.kind);
         ++deadFound_;
         ++done;
     }
+    verified_ = true;
     cursor_ = 0;
     phase_ = Phase::Release;
     return done;
@@ -190,7 +210,8 @@ std::size_t ScriptCollector::Release(std::size_t work) {
     std::size_t done = 0;
     while (cursor_ < entries_.size() && done < work) {
         const Entry& entry = entries_[cursor_++];
-        ScriptGraph::Release(entry.object, entry.kind);
+        // The dead were let go of as they were found.
+        if (!verified_ || entry.live) ScriptGraph::Release(entry.object, entry.kind);
         ++done;
     }
     if (cursor_ < entries_.size()) return done;

@@ -64,7 +64,10 @@ private:
     void Drop();
     // The entry of an object looked at; -1 for any other.
     std::int64_t Find(void* object) const;
-    void Insert(void* object, std::uint32_t entry);
+    // Files the object as the next entry; false when it has one already.
+    bool Insert(void* object);
+    // Makes room in the index for this many objects.
+    void Reserve(std::size_t objects);
     // Marks live every entry reachable from those on the list.
     std::size_t Spread(std::size_t work);
     void MarkLive(std::int64_t entry);
@@ -74,9 +77,12 @@ private:
     Phase phase_ = Phase::Idle;
     // Whether the collection in progress looks at every tracked object or only the old ones.
     bool all_ = false;
+    // Whether the dead of the collection in progress have been found and let go of.
+    bool verified_ = false;
     std::vector<Entry> entries_;
     // Open addressing over object addresses; slots hold entry + 1, 0 is free.
     std::vector<std::uint32_t> slots_;
+    int slotBits_ = 0;
     std::vector<std::uint32_t> pending_;
     // Where the phase has got to: the objects still to look at (counting down), or the next entry.
     std::size_t cursor_ = 0;

@@ -44,23 +44,21 @@ int ScriptGraph::RefCount(void* object, Kind kind) {
     return 0;
 }
 
-void ScriptGraph::AddRef(void* object, Kind kind) {
+int ScriptGraph::AddRef(void* object, Kind kind) {
     switch (kind) {
     case Kind::ScriptObject:
-        static_cast<asIScriptObject*>(object)->AddRef();
-        break;
+        return static_cast<asIScriptObject*>(object)->AddRef();
     case Kind::Function:
-        static_cast<asIScriptFunction*>(object)->AddRef();
-        break;
+        return static_cast<asIScriptFunction*>(object)->AddRef();
     case Kind::Array:
         static_cast<CScriptArray*>(object)->AddRef();
-        break;
+        return static_cast<CScriptArray*>(object)->GetRefCount();
     case Kind::Any:
-        static_cast<CScriptAny*>(object)->AddRef();
-        break;
+        return static_cast<CScriptAny*>(object)->AddRef();
     case Kind::Other:
         break;
     }
+    return 0;
 }
 
 void ScriptGraph::Release(void* object, Kind kind) {

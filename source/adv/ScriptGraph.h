@@ -21,7 +21,8 @@ public:
     static Kind KindOf(const AngelScript::asITypeInfo* type);
     // References to the object, the collector's own among them.
     static int RefCount(void* object, Kind kind);
-    static void AddRef(void* object, Kind kind);
+    // Takes a reference; the references then.
+    static int AddRef(void* object, Kind kind);
     static void Release(void* object, Kind kind);
 
     explicit ScriptGraph(AngelScript::asIScriptEngine* engine) : engine_(engine) {}

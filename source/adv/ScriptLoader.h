@@ -33,16 +33,20 @@ public:
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
     // The collector's pace. Up to this many tracked objects, every frame ends with a whole
-    // collection; past it, each frame (and each run that makes this many engine allocations)
-    // takes steps of freeing what only the collector holds and an increment of finding dead
-    // cycles and chains, both a base and more for each engine allocation made since the last.
+    // collection. Past it, each frame (and each run, after this many engine allocations) takes
+    // steps of freeing what only the collector holds and an increment of finding dead cycles and
+    // chains: each a base, a share of all tracked, and more for each object made since the last
+    // time (for the increment, each that outlived its youth), up to a limit that keeps a frame
+    // short.
     static constexpr unsigned kFullCycleObjects = 5000;
-    static constexpr std::uint64_t kAllocationsPerCollection = 16384;
-    static constexpr std::uint64_t kCollectorSteps = 8192;
-    static constexpr std::uint64_t kCollectorStepsPerAllocation = 4;
-    static constexpr std::uint64_t kMaxCollectorSteps = 1u << 24;
-    static constexpr std::size_t kCollectorWork = 16384;
-    static constexpr std::size_t kCollectorWorkPerAllocation = 16;
+    static constexpr std::uint64_t kAllocationsPerCollection = 8192;
+    static constexpr unsigned kTrackedShare = 32;
+    static constexpr unsigned kCollectorSteps = 4096;
+    static constexpr unsigned kCollectorStepsPerObject = 4;
+    static constexpr std::uint64_t kMaxCollectorSteps = 1u << 22;
+    static constexpr std::size_t kCollectorWork = 4096;
+    static constexpr std::size_t kCollectorWorkPerObject = 16;
+    static constexpr std::size_t kMaxCollectorWork = 1u << 17;
 
     CScriptLoader();
     CScriptLoader(const CScriptLoader&) = delete;
@@ -119,8 +123,11 @@ private:
     SceneSounds sounds_;
     RunawayGuard guard_;
     std::unique_ptr<ScriptCollector> collector_;
-    // The engine's allocations counted when the collector last ran.
+    // The engine's allocations counted when the collector last ran, and its own counts then of
+    // the objects it had tracked and of those that went young.
     std::uint64_t collectedAt_ = 0;
+    unsigned trackedBefore_ = 0;
+    unsigned youngDestroyedBefore_ = 0;
     // While the collector, or the scene's end, runs destructors: none of them starts another.
     bool collecting_ = false;
     std::size_t lastCollectionPasses_ = 0;

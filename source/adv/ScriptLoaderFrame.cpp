@@ -131,22 +131,37 @@ void CScriptLoader::LineCallback(asIScriptContext* context) {
 
 bool CScriptLoader::CollectGarbage() {
     collecting_ = true;
-    const std::uint64_t made = ScriptMemory::Allocations() - collectedAt_;
+    // Every object the engine has tracked, and of those how many went while still young: counters
+    // of its own, which it counts in 32 bits, so only their differences are taken.
+    asUINT tracked = 0;
+    asUINT destroyed = 0;
+    asUINT youngDestroyed = 0;
+    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
+    const asUINT made = tracked + destroyed - trackedBefore_;
+    // A share of everything tracked, so that what a scene drops goes within a few hundred frames
+    // even while it makes nothing, and more for what it made.
+    const std::size_t share = tracked / kTrackedShare;
     // First what only the collector still holds, each object looked at one step: the more the
     // scene made since the last time, the further it looks.
     engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE,
                             static_cast<asUINT>(std::min<std::uint64_t>(
-                                kCollectorSteps + kCollectorStepsPerAllocation * made, kMaxCollectorSteps)));
-    asUINT tracked = 0;
-    engine_->GetGCStatistics(&tracked);
+                                kCollectorSteps + share + std::uint64_t{kCollectorStepsPerObject} * made,
+                                kMaxCollectorSteps)));
+    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, nullptr);
     if (tracked <= kFullCycleObjects) {
         // Few enough for a whole collection after every frame: every dead object goes now.
         CollectWhole();
     } else {
         // A whole collection's time grows with everything tracked: an increment instead, paid for
-        // by what the scene made, cycles and dead chains found over a few frames.
-        collector_->Advance(kCollectorWork + kCollectorWorkPerAllocation * made);
+        // by the objects that outlived their youth since the last time (the young that die are
+        // the steps' to free), cycles and dead chains found over a few frames.
+        const asUINT survived = made - std::min(made, youngDestroyed - youngDestroyedBefore_);
+        collector_->Advance(std::min<std::size_t>(kCollectorWork + share + kCollectorWorkPerObject * survived,
+                                                  kMaxCollectorWork));
     }
+    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
+    trackedBefore_ = tracked + destroyed;
+    youngDestroyedBefore_ = youngDestroyed;
     collectedAt_ = ScriptMemory::Allocations();
     collecting_ = false;
     return !guard_.Tripped();

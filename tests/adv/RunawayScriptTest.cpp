@@ -397,6 +397,20 @@ TEST_F(HeavySceneTest, ALongSceneThatMakesAndDropsMemoryEveryFrameRunsToItsEnd) 
                        500);
 }
 
+// The engine's large blocks go back to the heap and are made again from it: arrays of sizes at
+// and around two MiB, made and dropped frame after frame, leave the engine's memory as it was.
+TEST_F(HeavySceneTest, LargeArraysMadeAndDroppedEveryFrameLeaveNothingBehind) {
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    ExpectRunsToItsEnd({"arrays of two MiB and around it, and of three MiB, in each of 200 frames",
+                        "void main() { for (int f = 0; f < 200; ++f) {\n"
+                        "    array<uint8> a(2097141); array<uint8> b(2097152); array<uint8> c(2097153);\n"
+                        "    array<int> d(1048573); array<uint8> e(3 << 20); a[2097140] = 1; d[1048572] = 1;\n"
+                        "    suspend(); } note('done'); }",
+                        201},
+                       300);
+    EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
+}
+
 // The clock is read at every statement: statements that each take milliseconds (a large array
 // reversed over and over) stop within about the limit, not after thousands of them.
 TEST_F(RunawayTest, SlowStatementsStopWithinAboutTheLimit) {

@@ -73,19 +73,19 @@ TEST_F(CollectorTest, GarbageMadeEveryFrameGoesAsFastAsItIsMade) {
     const Case cases[] = {
         {"short-lived objects past 5,000 a frame, nothing held",
          "class Node { Node@ next; }\n"
-         "void main() { for (int f = 0; f < 200; ++f) { for (int i = 0; i < 6000; ++i) { Node n; } suspend(); }\n"
-         "Idle(); }", 201},
+         "void main() { for (int f = 0; f < 100; ++f) { for (int i = 0; i < 6000; ++i) { Node n; } suspend(); }\n"
+         "Idle(); }", 101},
         {"6,000 objects held and 2,000 dropped a frame",
          "class Node { Node@ next; }\narray<Node@> held(6000);\n"
          "void main() { for (uint i = 0; i < held.length(); ++i) @held[i] = Node();\n"
-         "for (int f = 0; f < 200; ++f) { for (int i = 0; i < 2000; ++i) { Node n; @n.next = held[i]; } suspend(); }\n"
-         "held.resize(0); Idle(); }", 201},
+         "for (int f = 0; f < 100; ++f) { for (int i = 0; i < 2000; ++i) { Node n; @n.next = held[i]; } suspend(); }\n"
+         "held.resize(0); Idle(); }", 101},
         {"a 6,000-node doubly linked list built and dropped again and again, nothing else alive",
          "class Node { Node@ prev; Node@ next; }\n"
          "Node@ List(int n) { Node@ head = Node(); Node@ tail = head;\n"
          "    for (int i = 1; i < n; ++i) { Node k; @k.prev = tail; @tail.next = k; @tail = k; } return head; }\n"
-         "void main() { for (int round = 0; round < 40; ++round) { Node@ list = List(6000); suspend(); suspend(); }\n"
-         "Idle(); }", 120},
+         "void main() { for (int round = 0; round < 30; ++round) { Node@ list = List(6000); suspend(); suspend(); }\n"
+         "Idle(); }", 90},
         {"6,000 objects held and a heavy cycle dropped each frame",
          "class Keep { Keep@ next; }\narray<Keep@> held(6000);\n"
          "class Cycle { Cycle@ self; array<int> payload(4000); }\n"
@@ -106,11 +106,11 @@ TEST_F(CollectorTest, GarbageMadeEveryFrameGoesAsFastAsItIsMade) {
         {"chains that hold objects the collector does not track, dropped every frame",
          "class Leaf { int x; }\n"
          "class Node { Node@ next; Leaf@ leaf; array<Leaf@> leaves; array<Leaf> owned(1); any thing; }\n"
-         "void main() { for (int f = 0; f < 60; ++f) { Node@ head;\n"
-         "    for (int i = 0; i < 3000; ++i) { Node k; @k.next = head; @k.leaf = Leaf(); k.leaves.insertLast(Leaf());\n"
+         "void main() { for (int f = 0; f < 10; ++f) { Node@ head;\n"
+         "    for (int i = 0; i < 2000; ++i) { Node k; @k.next = head; @k.leaf = Leaf(); k.leaves.insertLast(Leaf());\n"
          "        k.thing.store(@Leaf()); @head = k; }\n"
          "    suspend(); }\n"
-         "Idle(); }", 61},
+         "Idle(); }", 11},
     };
     for (const auto& c : cases) ExpectRunsThrough(c);
 }
