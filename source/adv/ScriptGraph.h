@@ -9,6 +9,7 @@
 #include <angelscript/scriptarray.h>
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     void Cut(void* object, Kind kind, Dies&& dies);
 
 private:
+    // A handle where the engine keeps it: a script class lays its members out four bytes apart.
+    static void* LoadHandle(const void* slot) {
+        void* handle = nullptr;
+        std::memcpy(&handle, slot, sizeof handle);
+        return handle;
+    }
+
     // The members of a script class that hold references: handles, and objects of reference
     // types that it owns.
     struct Member {
@@ -68,7 +76,7 @@ std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
         auto* scriptObject = static_cast<asIScriptObject*>(object);
         for (const Member& member : MembersOf(scriptObject)) {
             void* address = scriptObject->GetAddressOfProperty(member.index);
-            visit(member.handle ? *static_cast<void**>(address) : address, member.kind);
+            visit(member.handle ? LoadHandle(address) : address, member.kind);
         }
         break;
     }
@@ -79,7 +87,7 @@ std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
         if (held == Kind::Other) break;
         for (asUINT i = 0; i < array->GetSize(); ++i) {
             void* element = array->At(i);
-            visit(handle ? *static_cast<void**>(element) : element, held);
+            visit(handle ? LoadHandle(element) : element, held);
         }
         break;
     }
@@ -109,11 +117,11 @@ std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
 template <typename Dies>
 void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
     using namespace AngelScript;
-    auto cutSlot = [&](void* slotAddress, Kind targetKind) {
-        auto* slot = static_cast<void**>(slotAddress);
-        void* target = *slot;
+    auto cutSlot = [&](void* slot, Kind targetKind) {
+        void* target = LoadHandle(slot);
         if (!target || !dies(target)) return;
-        *slot = nullptr;
+        void* const none = nullptr;
+        std::memcpy(slot, &none, sizeof none);
         Release(target, targetKind);
     };
     switch (kind) {
