@@ -26,9 +26,6 @@ void FreeAddOnCache(asITypeInfo* type) {
     if (void* cache = type->GetUserData(kAddOnCacheKey)) asFreeMem(cache);
 }
 
-// Object elements are built this many at a time between two looks at the scene's room.
-constexpr asUINT kBuildStep = 256;
-
 // The element slots, for the sorts: the add-on keeps primitives in place and objects by pointer.
 class ArrayBuffer : public CScriptArray {
 public:
@@ -49,7 +46,7 @@ bool NoRoom() { return RunHeap::Room() == 0 || RunHeap::EngineRoom() == 0; }
 
 constexpr char kNoRoom[] = "The array's elements would take the scene past its memory";
 
-// Elements the array makes objects of, whose making may run script code or allocate on its own.
+// Elements the array makes objects of, whose copies may allocate on their own.
 bool MakesObjects(int elementTypeId) {
     return (elementTypeId & asTYPEID_MASK_OBJECT) != 0 && (elementTypeId & asTYPEID_OBJHANDLE) == 0;
 }
@@ -101,46 +98,15 @@ bool TemplateCallback(asITypeInfo* arrayType, bool& dontGarbageCollect) {
     return true;
 }
 
-// Grows or shrinks the array to `length`. Object elements are built a step at a time, and the
-// growth stops with an exception once the scene has no room left, the array as it was.
-bool Resize(CScriptArray* array, asUINT length) {
-    const asUINT from = array->GetSize();
-    if (length <= from || !MakesObjects(array->GetElementTypeId())) {
-        array->Resize(length);
-        return !Raised();
-    }
-    // One block for the elements' pointers, refused when larger than the engine allows.
-    array->Reserve(length);
-    if (Raised()) return false;
-    for (asUINT size = from; size < length;) {
-        size = length - size > kBuildStep ? size + kBuildStep : length;
-        array->Resize(size);
-        if (Raised() || NoRoom()) {
-            if (!Raised()) Raise(kNoRoom);
-            array->Resize(from);
-            return false;
-        }
-    }
-    return true;
-}
-
 CScriptArray* MakeEmpty(asITypeInfo* type) { return CScriptArray::Create(type); }
 
-CScriptArray* MakeOfLength(asITypeInfo* type, asUINT length) {
-    if (!MakesObjects(type->GetSubTypeId())) return CScriptArray::Create(type, length);
-    CScriptArray* array = CScriptArray::Create(type);
-    if (array && !Resize(array, length)) {
-        array->Release();
-        return nullptr;
-    }
-    return array;
-}
+CScriptArray* MakeOfLength(asITypeInfo* type, asUINT length) { return CScriptArray::Create(type, length); }
 
 // Copies of an object are made one at a time, each after a look at the scene's room: a copy is
 // never larger than the value the script holds.
 CScriptArray* MakeFilled(asITypeInfo* type, asUINT length, void* value) {
     if (!MakesObjects(type->GetSubTypeId())) return CScriptArray::Create(type, length, value);
-    CScriptArray* array = MakeOfLength(type, length);
+    CScriptArray* array = CScriptArray::Create(type, length);
     for (asUINT i = 0; array && i < length; ++i) {
         if (NoRoom()) Raise(kNoRoom);
         if (!Raised()) array->SetValue(i, value);
@@ -153,8 +119,6 @@ CScriptArray* MakeFilled(asITypeInfo* type, asUINT length, void* value) {
 }
 
 CScriptArray* MakeFromList(asITypeInfo* type, void* list) { return CScriptArray::Create(type, list); }
-
-void ResizeMethod(CScriptArray* array, asUINT length) { Resize(array, length); }
 
 // Sorts count elements from start in the order given, on the array's own elements; while a
 // script function runs, the elements are out of the array, so that nothing it does to the array
@@ -279,8 +243,8 @@ void RegisterScriptArrayType(asIScriptEngine* engine) {
     engine->RegisterObjectMethod("array<T>", "uint length() const", asMETHOD(CScriptArray, GetSize), asCALL_THISCALL);
     engine->RegisterObjectMethod("array<T>", "void reserve(uint length)", asMETHOD(CScriptArray, Reserve),
                                  asCALL_THISCALL);
-    engine->RegisterObjectMethod("array<T>", "void resize(uint length)", asFUNCTION(ResizeMethod),
-                                 asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("array<T>", "void resize(uint length)", asMETHODPR(CScriptArray, Resize, (asUINT), void),
+                                 asCALL_THISCALL);
     engine->RegisterObjectMethod("array<T>", "void sortAsc()", asFUNCTION(SortAsc), asCALL_CDECL_OBJFIRST);
     engine->RegisterObjectMethod("array<T>", "void sortAsc(uint startAt, uint count)", asFUNCTION(SortAscRange),
                                  asCALL_CDECL_OBJFIRST);

@@ -1,9 +1,9 @@
 #pragma once
 // The script type array<T> (and T[]): the add-on's CScriptArray, registered by us with the
 // add-on's declarations, so that every method finishes in bounded time and memory. Its sorts
-// merge (n log n comparisons, stable); whatever builds elements whose size the script chose
-// (a length, or a length and a value) stops with an exception once the scene has no room
-// left; 64-bit elements are sorted, found and compared by their whole value.
+// merge (n log n comparisons, stable); copies of a value the script asks for stop with an
+// exception once the scene has no room left; 64-bit elements are sorted, found and compared by
+// their whole value.
 
 namespace AngelScript {
 class asIScriptEngine;
