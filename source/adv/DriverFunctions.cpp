@@ -7,6 +7,8 @@
 #include <angelscript.h>
 #include <angelscript/scriptany.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace adv {
@@ -46,6 +48,16 @@ void RegisterAsyncExecute(asIScriptGeneric* gen) {
     gen->SetReturnDWord(host->AddAsyncExecution(std::move(record)));
 }
 
+// The engine's parsing of a declaration takes time that grows with its length, and doubles
+// with every template nested in it; a method's declaration is a short line.
+constexpr std::size_t kMaxDeclarationBytes = 1024;
+constexpr std::ptrdiff_t kMaxDeclarationTemplates = 8;
+
+bool MayParse(const std::string& declaration) {
+    return declaration.size() <= kMaxDeclarationBytes &&
+           std::count(declaration.begin(), declaration.end(), '<') <= kMaxDeclarationTemplates;
+}
+
 // The id of a new execution of the named method on the object that the `any` holds a handle
 // to, or an error code. Only a handle is taken out of the `any`: retrieving an object held
 // by value would write it over our pointer.
@@ -54,7 +66,7 @@ int RegisterMethodExecution(CScriptLoader& host, const CScriptAny& any, const st
     const int typeId = any.GetTypeId();
     if (typeId < 0) return kAsyncNoType;
     asITypeInfo* type = engine->GetTypeInfoById(typeId);
-    asIScriptFunction* method = type ? type->GetMethodByDecl(declaration.c_str()) : nullptr;
+    asIScriptFunction* method = type && MayParse(declaration) ? type->GetMethodByDecl(declaration.c_str()) : nullptr;
     if (!method) return kAsyncNoMethod;
     if (!(typeId & asTYPEID_OBJHANDLE) || !(typeId & asTYPEID_SCRIPTOBJECT)) return kAsyncNoObject;
     asIScriptObject* object = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The sprite manager's caches: kit objects shared by every script object that needs the same
-// resource, counted by holder and kept sorted by key for bisection.
+// resource, counted by holder and kept by key in a tree, so that taking one in or out costs a
+// logarithm of the cache's size however many a scene holds.
 
-#include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,20 +21,20 @@ public:
     };
 
     const Entry* Find(std::string_view key) const {
-        const auto it = std::as_const(*this).LowerBound(key);
-        return it != entries_.end() && it->key == key ? &*it : nullptr;
+        const auto it = entries_.find(key);
+        return it != entries_.end() ? &it->second : nullptr;
     }
     // The new count, or -1 when the key is absent.
     int AddRef(std::string_view key) {
-        const auto it = LowerBound(key);
-        return it != entries_.end() && it->key == key ? ++it->refs : -1;
+        const auto it = entries_.find(key);
+        return it != entries_.end() ? ++it->second.refs : -1;
     }
     // The new count (0 removes the entry; the caller then releases the kit objects), or -1
     // when the key is absent.
     int Release(std::string_view key) {
-        const auto it = LowerBound(key);
-        if (it == entries_.end() || it->key != key) return -1;
-        const int refs = --it->refs;
+        const auto it = entries_.find(key);
+        if (it == entries_.end()) return -1;
+        const int refs = --it->second.refs;
         if (refs == 0) entries_.erase(it);
         return refs;
     }
@@ -41,34 +42,31 @@ public:
     // handle is cached like any other, so that its holders are skipped until all have gone.
     template <class Make>
     Handles Acquire(std::string key, Make make) {
-        const auto it = LowerBound(key);
-        if (it != entries_.end() && it->key == key) {
-            ++it->refs;
-            return it->handles;
+        if (const auto it = entries_.find(key); it != entries_.end()) {
+            ++it->second.refs;
+            return it->second.handles;
         }
         const Handles handles = make();
-        // The place is found before the key moves into the entry (the two must not share one
-        // expression: their order would be the compiler's choice).
-        const auto at = LowerBound(key);
-        entries_.insert(at, Entry{std::move(key), handles, 1});
+        // The tree keeps a copy of the key beside the entry's.
+        std::string mapKey = key;
+        entries_.emplace(std::move(mapKey), Entry{std::move(key), handles, 1});
         return handles;
     }
-    // Takes every entry out, for the caller to release their kit objects.
-    std::vector<Entry> TakeAll() { return std::exchange(entries_, {}); }
+    // Takes every entry out, in the order of their keys, for the caller to release their kit
+    // objects.
+    std::vector<Entry> TakeAll() {
+        std::vector<Entry> taken;
+        taken.reserve(entries_.size());
+        for (auto& [key, entry] : entries_) taken.push_back(std::move(entry));
+        entries_.clear();
+        return taken;
+    }
 
     bool Empty() const { return entries_.empty(); }
     std::size_t Size() const { return entries_.size(); }
 
 private:
-    static bool KeyBelow(const Entry& entry, std::string_view key) { return entry.key < key; }
-    typename std::vector<Entry>::const_iterator LowerBound(std::string_view key) const {
-        return std::lower_bound(entries_.begin(), entries_.end(), key, KeyBelow);
-    }
-    typename std::vector<Entry>::iterator LowerBound(std::string_view key) {
-        return std::lower_bound(entries_.begin(), entries_.end(), key, KeyBelow);
-    }
-
-    std::vector<Entry> entries_;
+    std::map<std::string, Entry, std::less<>> entries_;
 };
 
 }  // namespace adv

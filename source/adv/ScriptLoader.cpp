@@ -5,6 +5,7 @@
 #include "formats/PackSlots.h"
 #include "kit/Trace.h"
 #include "source/adv/IncludeLines.h"
+#include "source/adv/ScriptArray.h"
 #include "source/adv/ScriptInterface.h"
 #include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
@@ -12,7 +13,6 @@
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>
-#include <angelscript/scriptarray.h>
 #include <angelscript/scriptmath.h>
 #include <angelscript/scriptstdstring.h>
 
@@ -122,7 +122,7 @@ bool CScriptLoader::CreateEngine() {
     RegisterScriptAny(engine_);
     RegisterScriptMath(engine_);
     // The string utilities are declared over arrays, so arrays come before them.
-    RegisterScriptArray(engine_, true);
+    RegisterScriptArrayType(engine_);
     RegisterStdString(engine_);
     RegisterStdStringUtils(engine_);
     RegisterScriptInterface(engine_);

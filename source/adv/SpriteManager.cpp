@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace adv {
 
@@ -28,22 +30,12 @@ int TextPosition(float value) {
     return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
-template <class T>
-void Erase(std::vector<T*>& list, T* item) {
-    const auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 }  // namespace
 
 CSpriteManager& CSpriteManager::Get() {
     static CSpriteManager manager;
     return manager;
 }
-
-void CSpriteManager::RemoveLive(ScriptSprite* sprite) { Erase(liveSprites_, sprite); }
-
-void CSpriteManager::RemoveLive(ScriptFontSprite* sprite) { Erase(liveFontSprites_, sprite); }
 
 void CSpriteManager::ArmShutdownHook() {
     if (shutdownHookArmed_) return;
@@ -60,8 +52,8 @@ void CSpriteManager::Clear() {
     // Glyph sprites hold their font, so they go first.
     for (const auto& entry : glyphSprites_.TakeAll()) CFontSprite2D::Release(entry.handles);
     for (const auto& entry : fonts_.TakeAll()) CFont::Release(entry.handles);
-    for (ScriptSprite* sprite : liveSprites_) sprite->DropImage();
-    for (ScriptFontSprite* sprite : liveFontSprites_) sprite->DropResources();
+    liveSprites_.ForEach([](ScriptSprite* sprite) { sprite->DropImage(); });
+    liveFontSprites_.ForEach([](ScriptFontSprite* sprite) { sprite->DropResources(); });
     batches_.clear();
     batchIndex_.clear();
 }
@@ -75,11 +67,11 @@ void CSpriteManager::AddDrawRequest(CTexture* texture, CSprite2D* sprite, const 
 }
 
 void CSpriteManager::CollectDrawRequests() {
-    for (const ScriptSprite* sprite : liveSprites_) {
-        if (!sprite->Drawn()) continue;
+    liveSprites_.ForEach([this](const ScriptSprite* sprite) {
+        if (!sprite->Drawn()) return;
         AddDrawRequest(sprite->Texture(), sprite->KitSprite(), sprite->dst, sprite->dst_z, sprite->src, sprite->color,
                        sprite->angle);
-    }
+    });
 }
 
 void CSpriteManager::RenderBatch(DrawBatch& batch) {
@@ -132,18 +124,16 @@ void CSpriteManager::RenderFrame() {
 
 void CSpriteManager::DrawFontSprites() {
     // Font sprites that share a glyph sprite stand together, groups in order of appearance.
-    std::vector<const ScriptFontSprite*> drawn;
-    for (const ScriptFontSprite* sprite : liveFontSprites_) {
-        if (sprite->draw && sprite->GlyphSprite()) drawn.push_back(sprite);
-    }
     std::vector<CFontSprite2D*> groups;
-    for (const ScriptFontSprite* sprite : drawn) {
-        if (std::find(groups.begin(), groups.end(), sprite->GlyphSprite()) == groups.end())
-            groups.push_back(sprite->GlyphSprite());
-    }
+    std::map<CFontSprite2D*, std::vector<const ScriptFontSprite*>> members;
+    liveFontSprites_.ForEach([&](const ScriptFontSprite* sprite) {
+        if (!sprite->draw || !sprite->GlyphSprite()) return;
+        auto& group = members[sprite->GlyphSprite()];
+        if (group.empty()) groups.push_back(sprite->GlyphSprite());
+        group.push_back(sprite);
+    });
     for (CFontSprite2D* glyphs : groups) {
-        for (const ScriptFontSprite* sprite : drawn) {
-            if (sprite->GlyphSprite() != glyphs) continue;
+        for (const ScriptFontSprite* sprite : members[glyphs]) {
             CFontSprite2D::Begin(glyphs, 0);
             CFontSprite2D::DrawText(glyphs, sprite->DrawnText(), TextPosition(sprite->dst.x),
                                     TextPosition(sprite->dst.y), sprite->dst_z, sprite->color);

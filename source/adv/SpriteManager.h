@@ -3,6 +3,7 @@
 // font sprites use. It outlives every script host: cached kit objects survive from one story
 // scene to the next while some script object holds them.
 
+#include "source/adv/LiveList.h"
 #include "source/adv/ResourceCache.h"
 #include "source/adv/ScriptRect.h"
 
@@ -58,12 +59,12 @@ public:
     NamedResourceCache<CFontSprite2D>& GlyphSprites() { return glyphSprites_; }
 
     // The live script objects, in creation order.
-    const std::vector<ScriptSprite*>& LiveSprites() const { return liveSprites_; }
-    const std::vector<ScriptFontSprite*>& LiveFontSprites() const { return liveFontSprites_; }
-    void AddLive(ScriptSprite* sprite) { liveSprites_.push_back(sprite); }
-    void AddLive(ScriptFontSprite* sprite) { liveFontSprites_.push_back(sprite); }
-    void RemoveLive(ScriptSprite* sprite);
-    void RemoveLive(ScriptFontSprite* sprite);
+    std::vector<ScriptSprite*> LiveSprites() const { return liveSprites_.Items(); }
+    std::vector<ScriptFontSprite*> LiveFontSprites() const { return liveFontSprites_.Items(); }
+    void AddLive(ScriptSprite* sprite) { liveSprites_.Add(sprite); }
+    void AddLive(ScriptFontSprite* sprite) { liveFontSprites_.Add(sprite); }
+    void RemoveLive(ScriptSprite* sprite) { liveSprites_.Remove(sprite); }
+    void RemoveLive(ScriptFontSprite* sprite) { liveFontSprites_.Remove(sprite); }
 
     // Makes sure the caches are emptied, and their kit objects released, before the kit
     // shuts down; called whenever a kit object is cached.
@@ -91,8 +92,8 @@ private:
     TextureCache textures_;
     NamedResourceCache<CFont> fonts_;
     NamedResourceCache<CFontSprite2D> glyphSprites_;
-    std::vector<ScriptSprite*> liveSprites_;
-    std::vector<ScriptFontSprite*> liveFontSprites_;
+    LiveList<ScriptSprite> liveSprites_;
+    LiveList<ScriptFontSprite> liveFontSprites_;
     // In the order of their first request, so that a frame draws the same every run.
     std::vector<DrawBatch> batches_;
     std::map<std::pair<CTexture*, CSprite2D*>, std::size_t> batchIndex_;

@@ -432,11 +432,8 @@ TEST_F(RunawayTest, SlowStatementsStopWithinAboutTheLimit) {
 TEST_F(RunawayTest, ARunStoppedAfterASlowCallIsTracedWithTheTimeThatPassed) {
     adv::CScriptLoader::RunawayLimitSeconds = 60.0;
     StartKit();
-    // The array's sort goes by insertion: ten thousand numbers in no order take a good part of
-    // a second in one call.
-    auto host = LoadHost("array<int>@ Numbers() { array<int> a(10000); for (uint i = 0; i < a.length(); ++i) "
-                         "a[i] = int((i * 7919) % 3000017); return a; }\n"
-                         "array<int>@ numbers = Numbers();\nvoid main() { numbers.sortAsc(); note('sorted'); }\n");
+    // A sort of four million numbers compares them some fifty million times in one call.
+    auto host = LoadHost("array<int> numbers(4000000);\nvoid main() { numbers.sortAsc(); note('sorted'); }\n");
     adv::CScriptLoader::RunawayLimitSeconds = 0.02;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FramesUntilOver(*host), 1);
