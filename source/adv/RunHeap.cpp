@@ -23,6 +23,7 @@ struct Slot {
     std::atomic<RunHeap::Account> account{0};
     std::atomic<std::size_t> held{0};
     std::atomic<std::size_t> engine{0};
+    std::atomic<std::size_t> peak{0};
 };
 
 Slot slots[kSlots];
@@ -37,7 +38,9 @@ Slot* Live(RunHeap::Account account) {
 
 void Add(RunHeap::Account account, std::size_t bytes, bool engine) {
     if (Slot* slot = Live(account)) {
-        slot->held.fetch_add(bytes, std::memory_order_relaxed);
+        const std::size_t held = slot->held.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        // Only the scene's own runs charge it, on one thread.
+        if (held > slot->peak.load(std::memory_order_relaxed)) slot->peak.store(held, std::memory_order_relaxed);
         if (engine) slot->engine.fetch_add(bytes, std::memory_order_relaxed);
     }
 }
@@ -56,6 +59,7 @@ RunHeap::Account RunHeap::Open() {
     Slot& slot = slots[account % kSlots];
     slot.held.store(0, std::memory_order_relaxed);
     slot.engine.store(0, std::memory_order_relaxed);
+    slot.peak.store(0, std::memory_order_relaxed);
     slot.account.store(account, std::memory_order_release);
     return account;
 }
@@ -67,6 +71,11 @@ void RunHeap::Close(Account account) {
 std::size_t RunHeap::Held(Account account) {
     const Slot* slot = Live(account);
     return slot ? slot->held.load(std::memory_order_relaxed) : 0;
+}
+
+std::size_t RunHeap::Peak(Account account) {
+    const Slot* slot = Live(account);
+    return slot ? slot->peak.load(std::memory_order_relaxed) : 0;
 }
 
 std::size_t RunHeap::EngineHeld(Account account) {

@@ -35,6 +35,8 @@ public:
     // Bytes charged to the account and not yet freed: in all, and of that by the script engine.
     static std::size_t Held(Account account);
     static std::size_t EngineHeld(Account account);
+    // The most the account has held at once.
+    static std::size_t Peak(Account account);
     // Bytes the scene whose run is on may still take before it holds more than the bound, in
     // all and of the script engine's memory (its budget); the largest size outside a run. Native
     // code a script calls asks before it makes something whose size the script chose.

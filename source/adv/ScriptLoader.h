@@ -87,6 +87,8 @@ public:
     // passes the latest whole collection (or the scene's end) took to free them.
     std::size_t DeadFound() const;
     std::size_t LastCollectionPasses() const { return lastCollectionPasses_; }
+    // The most the scene has held at once, native and engine memory together.
+    std::size_t PeakHeld() const { return RunHeap::Peak(guard_.HeapAccount()); }
     SceneSounds& Sounds() { return sounds_; }
     float TotalTime() const { return totalTime_; }
     float SleepRemaining() const { return sleepRemaining_; }

@@ -40,15 +40,18 @@ struct RunawayCase {
 class RunawayTest : public AdvTest {
 protected:
     // Plays the case's scene to its end; a script without its own exit gets one that notes "exit".
-    void ExpectEnds(const RunawayCase& c) {
+    // The most the scene held at once.
+    std::size_t ExpectEnds(const RunawayCase& c) {
         Notes().clear();
         StartKit();
         const bool ownExit = std::string(c.script).find("void exit()") != std::string::npos;
         auto host = LoadHost(std::string(c.script) + (ownExit ? "" : kExitNote));
         EXPECT_EQ(FramesUntilOver(*host), c.frames) << c.name;
+        const std::size_t peak = host->PeakHeld();
         host.reset();
         EXPECT_EQ(Notes(), c.notes) << c.name;
         EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.name << "\n" << Traces();
+        return peak;
     }
     // The game goes on after a runaway: the next scene runs from its first statement.
     void ExpectNextSceneRuns(const char* name) {
@@ -217,7 +220,9 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
     };
     const std::size_t idle = adv::ScriptMemory::InUse();
     for (const auto& c : cases) {
-        ExpectEnds(c);
+        // What one statement past the bound makes (a string twice the bound, built by value) is
+        // all a scene ever reaches: a refusal keeps a string grown at once far below it.
+        EXPECT_LE(ExpectEnds(c), 4 * adv::RunHeap::Bound) << c.name;
         EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
         auto next = LoadHost("void main() { note('next'); string s = 'ab'; for (int i = 0; i < 10; ++i) s += s; }\n");
         EXPECT_EQ(FramesUntilOver(*next), 1) << c.name;
