@@ -122,10 +122,19 @@ TEST_F(AdvTest, ScriptsPastTheirCapAreRefusedBeforeTheyAreBuiltNamingTheFile) {
     WriteScript("half1.as", padded("int one = 1;\n", 600u << 10));
     WriteScript("half2.as", padded("int two = 2;\n", 600u << 10));
     WriteScript("both.as", "#include \"half1.as\"\n#include \"half2.as\"\nvoid main() { note('' + one + two); }\n");
-    const std::string big = padded(main, kCap + 1);
-    const std::vector<std::uint8_t> packed = LzssPack(std::span(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
-    advtest::WriteFile(root_ / "data/script/packedlarge.as", std::string(packed.begin(), packed.end()));
-    ASSERT_LT(packed.size(), kCap);
+    auto writePacked = [&](const std::string& name, const std::string& text) {
+        const std::vector<std::uint8_t> packed = LzssPack(std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                                    text.size()));
+        WriteScript(name, std::string(packed.begin(), packed.end()));
+        return packed.size();
+    };
+    ASSERT_LT(writePacked("packedlarge.as", padded(main, kCap + 1)), kCap);
+    // Two packed includes of 700 KiB each, some 85 KB packed: what they unpack to is counted,
+    // against the room the first leaves.
+    ASSERT_LT(writePacked("packed1.as", padded("int one = 1;\n", 700u << 10)), 100u << 10);
+    ASSERT_LT(writePacked("packed2.as", padded("int two = 2;\n", 700u << 10)), 100u << 10);
+    WriteScript("packedboth.as",
+                "#include \"packed1.as\"\n#include \"packed2.as\"\nvoid main() { note('' + one + two); }\n");
 
     const struct {
         const char* file;
@@ -135,6 +144,7 @@ TEST_F(AdvTest, ScriptsPastTheirCapAreRefusedBeforeTheyAreBuiltNamingTheFile) {
         {"large.as", -1, "large.as"},
         {"packedlarge.as", -1, "packedlarge.as"},
         {"both.as", 0, "half2.as"},
+        {"packedboth.as", 0, "packed2.as"},
         {"atcap.as", 0, nullptr},
     };
     for (const auto& c : cases) {
