@@ -135,6 +135,11 @@ int CScriptLoader::LoadScript(const char* file) {
         return 0;
     }
     kit::Trace("Loading '" + name + "'.\n");
+    if (includeDepth_ > kMaxIncludeDepth) {
+        kit::Trace("Script file '" + name + "' refused: includes nest more than " + std::to_string(kMaxIncludeDepth) +
+                   " deep\n");
+        return -1;
+    }
     UniqueStream stream(OpenScriptFile(name));
     if (!stream) {
         kit::Trace("Failed to open the script file : " + name + "\n");
@@ -175,8 +180,11 @@ int CScriptLoader::LoadScript(const char* file) {
 }
 
 int CScriptLoader::PreprocessIncludes(std::string& text) {
-    // Depth first: an included file's section is added before its includer's.
+    // Depth first: an included file's section is added before its includer's. The files this
+    // text includes are one deeper than it.
+    ++includeDepth_;
     ScanIncludeLines(text, [this](const std::string& name) { LoadScript(name.c_str()); });
+    --includeDepth_;
     return 0;
 }
 

@@ -30,6 +30,11 @@ public:
     static double RunawayLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
+    // Deepest nesting of includes below the scene's own file; a deeper include is refused like
+    // a missing one. The sample scripts nest one deep, and 64 is more than any hand-made layout
+    // needs, while every level of the recursive load takes stack: a chain of tens of thousands
+    // overflowed it.
+    static constexpr int kMaxIncludeDepth = 64;
     // Objects the collector may hold for a full cycle after a frame, and the steps it takes in
     // a frame when it holds more.
     static constexpr unsigned kFullCycleObjects = 5000;
@@ -93,6 +98,8 @@ private:
     std::set<std::string> loadedFiles_;
     // Bytes of script text loaded so far, includes among them.
     std::size_t scriptBytes_ = 0;
+    // How many includes deep the files being loaded now are; 0 for the scene's own file.
+    int includeDepth_ = 0;
     // In registration order, which is the order every pass runs them in.
     std::vector<std::unique_ptr<AsyncExecution>> asyncExecutions_;
     float secondsPerTick_ = 0.0f;
