@@ -188,6 +188,20 @@ int CScriptLoader::PreprocessIncludes(std::string& text) {
     return 0;
 }
 
+bool CScriptLoader::ChargeCompiledCode(std::size_t bytes) {
+    // The sample scenes compile a code string or two of a dozen bytes each, next to some 20 KB
+    // of script files: the cap leaves them all the room they need, while code built at run
+    // time, in one string or in many, may not take a scene past what its files could.
+    if (bytes > kMaxScriptBytes - scriptBytes_) {
+        kit::Trace("async execution: code of " + std::to_string(bytes) +
+                   " bytes would take the scene's scripts past " + std::to_string(kMaxScriptBytes >> 20) +
+                   " MiB; refused\n");
+        return false;
+    }
+    scriptBytes_ += bytes;
+    return true;
+}
+
 int CScriptLoader::Build() {
     if (!engine_) return asERROR;
     // The build runs the global initialisers.

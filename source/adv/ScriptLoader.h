@@ -82,6 +82,9 @@ public:
 
 private:
     void RunAsyncPass();
+    // Charges a code string compiled at run time to the scene's scripts; false, traced, when
+    // it would take them past their cap, and then it must not be compiled.
+    bool ChargeCompiledCode(std::size_t bytes);
     void DropFinishedExecutions();
     // Starts or resumes main; the engine's execution result (0 when there is no main).
     int RunMain();
@@ -96,7 +99,7 @@ private:
     AngelScript::asIScriptEngine* engine_ = nullptr;
     AngelScript::asIScriptContext* mainContext_ = nullptr;
     std::set<std::string> loadedFiles_;
-    // Bytes of script text loaded so far, includes among them.
+    // Bytes of script text loaded so far, includes and code compiled at run time among them.
     std::size_t scriptBytes_ = 0;
     // How many includes deep the files being loaded now are; 0 for the scene's own file.
     int includeDepth_ = 0;

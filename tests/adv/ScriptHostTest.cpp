@@ -256,6 +256,48 @@ TEST_F(ScriptLimitTest, IncludesNestAtMostSixtyFourDeepAndADeeperOneFailsTheBuil
     EXPECT_EQ(Traces().find("Loading 'long66.as'"), std::string::npos);
 }
 
+// Compiling a few megabytes of code built at run time held a frame for seconds and left the
+// engine with a hundred MiB for good: code strings count against the scene's script cap, with
+// its files, each as it is compiled. One that would take the scene past the cap is never
+// compiled; its registration has its id like any, and main goes on.
+TEST_F(ScriptLimitTest, CodeCompiledAtRunTimeCountsAgainstTheScenesScriptCap) {
+    constexpr std::size_t kCap = std::size_t{1} << 20;
+    // Code strings of 13 and 100 bytes beside a script file padded to 40 bytes short of the cap.
+    std::string nearCap = "void main() {\n"
+                          "    RegisterAsyncExecute(\"note('fits');\");\n"
+                          "    RegisterAsyncExecute(\"note('too much'); //" + std::string(80, '.') + "\");\n"
+                          "    suspend();\n"
+                          "    note('main goes on');\n"
+                          "}\n";
+    nearCap.resize(kCap - 40, ' ');
+    const Case cases[] = {
+        {"one code string of 3 MiB",
+         "void main() {\n"
+         "    string code = '1;;';\n"
+         "    for (int i = 0; i < 20; ++i) code += code;\n"
+         "    note('registered ' + (RegisterAsyncExecute(code) > 0));\n"
+         "    suspend();\n"
+         "    note('main goes on');\n"
+         "}\n",
+         2, {"registered true", "main goes on"},
+         "async execution: code of 3145728 bytes would take the scene's scripts past 1 MiB; refused\n"},
+        // Fifteen fit beside the script, a sixteenth would not.
+        {"twenty code strings of 64 KiB",
+         "int runs = 0;\n"
+         "void main() {\n"
+         "    string code = 'x';\n"
+         "    for (int i = 0; i < 16; ++i) code += code;\n"
+         "    code = '++runs; //' + code;\n"
+         "    for (int i = 0; i < 20; ++i) { RegisterAsyncExecute(code); suspend(); }\n"
+         "    note('' + runs);\n"
+         "}\n",
+         21, {"15"}, "async execution: code of 65546 bytes would take the scene's scripts past 1 MiB; refused\n"},
+        {"code strings beside a script file 40 bytes short of the cap", nearCap, 2, {"fits", "main goes on"},
+         "async execution: code of 100 bytes would take the scene's scripts past 1 MiB; refused\n"},
+    };
+    for (const Case& c : cases) ExpectEnds(c);
+}
+
 TEST_F(AdvTest, PackedScriptsUnpackAndBrokenContainersAreRefused) {
     StartKit();
     const std::string source = "void main() { note('packed'); }\n";
