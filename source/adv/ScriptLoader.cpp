@@ -139,6 +139,11 @@ int CScriptLoader::LoadScript(const char* file) {
         return 0;
     }
     kit::Trace("Loading '" + name + "'.\n");
+    if (includeDepth_ > kMaxIncludeDepth) {
+        kit::Trace("Script file '" + name + "' refused: includes nest more than " + std::to_string(kMaxIncludeDepth) +
+                   " deep\n");
+        return -1;
+    }
     UniqueStream stream(OpenScriptFile(name));
     if (!stream) {
         kit::Trace("Failed to open the script file : " + name + "\n");
@@ -179,9 +184,26 @@ int CScriptLoader::LoadScript(const char* file) {
 }
 
 int CScriptLoader::PreprocessIncludes(std::string& text) {
-    // Depth first: an included file's section is added before its includer's.
+    // Depth first: an included file's section is added before its includer's. The files this
+    // text includes are one deeper than it.
+    ++includeDepth_;
     ScanIncludeLines(text, [this](const std::string& name) { LoadScript(name.c_str()); });
+    --includeDepth_;
     return 0;
+}
+
+bool CScriptLoader::ChargeCompiledCode(std::size_t bytes) {
+    // The sample scenes compile a code string or two of a dozen bytes each, next to some 20 KB
+    // of script files: the cap leaves them all the room they need, while code built at run
+    // time, in one string or in many, may not take a scene past what its files could.
+    if (bytes > kMaxScriptBytes - scriptBytes_) {
+        kit::Trace("async execution: code of " + std::to_string(bytes) +
+                   " bytes would take the scene's scripts past " + std::to_string(kMaxScriptBytes >> 20) +
+                   " MiB; refused\n");
+        return false;
+    }
+    scriptBytes_ += bytes;
+    return true;
 }
 
 int CScriptLoader::Build() {

@@ -32,6 +32,11 @@ public:
     static double RunawayLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
+    // Deepest nesting of includes below the scene's own file; a deeper include is refused like
+    // a missing one. The sample scripts nest one deep, and 64 is more than any hand-made layout
+    // needs, while every level of the recursive load takes stack: a chain of tens of thousands
+    // overflowed it.
+    static constexpr int kMaxIncludeDepth = 64;
     // The collector's pace. Up to this many tracked objects, every frame ends with a whole
     // collection. Past it, each frame (and each run, after this many engine allocations) takes
     // steps of freeing what only the collector holds and an increment of finding dead cycles and
@@ -96,6 +101,9 @@ public:
 
 private:
     void RunAsyncPass();
+    // Charges a code string compiled at run time to the scene's scripts; false, traced, when
+    // it would take them past their cap, and then it must not be compiled.
+    bool ChargeCompiledCode(std::size_t bytes);
     void DropFinishedExecutions();
     // Starts or resumes main; the engine's execution result (0 when there is no main).
     int RunMain();
@@ -113,8 +121,10 @@ private:
     AngelScript::asIScriptEngine* engine_ = nullptr;
     AngelScript::asIScriptContext* mainContext_ = nullptr;
     std::set<std::string> loadedFiles_;
-    // Bytes of script text loaded so far, includes among them.
+    // Bytes of script text loaded so far, includes and code compiled at run time among them.
     std::size_t scriptBytes_ = 0;
+    // How many includes deep the files being loaded now are; 0 for the scene's own file.
+    int includeDepth_ = 0;
     // In registration order, which is the order every pass runs them in.
     std::vector<std::unique_ptr<AsyncExecution>> asyncExecutions_;
     float secondsPerTick_ = 0.0f;

@@ -223,6 +223,11 @@ void CScriptLoader::RunAsyncPass() {
         if (record.done) continue;
         int result;
         if (!record.context) {
+            // Code that would take the scene's scripts past their cap ends here, uncompiled.
+            if (!ChargeCompiledCode(record.code.size())) {
+                record.done = true;
+                continue;
+            }
             record.context = NewContext();
             result = ExecuteString(engine_, record.code.c_str(), module, record.context);
         } else {

@@ -1,6 +1,8 @@
 #include "AdvTestSupport.h"
 
 #include "source/adv/IncludeLines.h"
+#include "source/adv/RunHeap.h"
+#include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
 #include "tools/pack/LzssEncoder.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 using advtest::AdvTest;
 using advtest::Notes;
+
+using Strings = std::vector<std::string>;
 
 TEST_F(AdvTest, TheWholeInterfaceRegistersAndAScriptUsingItBuilds) {
     StartKit();
@@ -122,10 +126,19 @@ TEST_F(AdvTest, ScriptsPastTheirCapAreRefusedBeforeTheyAreBuiltNamingTheFile) {
     WriteScript("half1.as", padded("int one = 1;\n", 600u << 10));
     WriteScript("half2.as", padded("int two = 2;\n", 600u << 10));
     WriteScript("both.as", "#include \"half1.as\"\n#include \"half2.as\"\nvoid main() { note('' + one + two); }\n");
-    const std::string big = padded(main, kCap + 1);
-    const std::vector<std::uint8_t> packed = LzssPack(std::span(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
-    advtest::WriteFile(root_ / "data/script/packedlarge.as", std::string(packed.begin(), packed.end()));
-    ASSERT_LT(packed.size(), kCap);
+    auto writePacked = [&](const std::string& name, const std::string& text) {
+        const std::vector<std::uint8_t> packed = LzssPack(std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                                    text.size()));
+        WriteScript(name, std::string(packed.begin(), packed.end()));
+        return packed.size();
+    };
+    ASSERT_LT(writePacked("packedlarge.as", padded(main, kCap + 1)), kCap);
+    // Two packed includes of 700 KiB each, some 85 KB packed: what they unpack to is counted,
+    // against the room the first leaves.
+    ASSERT_LT(writePacked("packed1.as", padded("int one = 1;\n", 700u << 10)), 100u << 10);
+    ASSERT_LT(writePacked("packed2.as", padded("int two = 2;\n", 700u << 10)), 100u << 10);
+    WriteScript("packedboth.as",
+                "#include \"packed1.as\"\n#include \"packed2.as\"\nvoid main() { note('' + one + two); }\n");
 
     const struct {
         const char* file;
@@ -135,6 +148,7 @@ TEST_F(AdvTest, ScriptsPastTheirCapAreRefusedBeforeTheyAreBuiltNamingTheFile) {
         {"large.as", -1, "large.as"},
         {"packedlarge.as", -1, "packedlarge.as"},
         {"both.as", 0, "half2.as"},
+        {"packedboth.as", 0, "packed2.as"},
         {"atcap.as", 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -157,6 +171,131 @@ TEST_F(AdvTest, ScriptsPastTheirCapAreRefusedBeforeTheyAreBuiltNamingTheFile) {
             EXPECT_EQ(Notes(), std::vector<std::string>{"built"});
         }
     }
+}
+
+// Scenes that meet the include depth or the script cap: each plays to its end, with the trace
+// line that names what was refused, and leaves nothing behind.
+class ScriptLimitTest : public AdvTest {
+protected:
+    struct Case {
+        std::string name;
+        std::string script;
+        int frames;  // until the scene is over
+        Strings notes;
+        std::string trace;  // names the refusal; empty when nothing is refused
+    };
+
+    void SetUp() override {
+        AdvTest::SetUp();
+        adv::RunHeap::Bound = std::size_t{32} << 20;
+        StartKit();
+    }
+
+    // Plays the case as the story task does, whether its build succeeds or not; then the engine
+    // holds what it held before, and the next scene takes three quarters of the bound at once.
+    void ExpectEnds(const Case& c) {
+        SCOPED_TRACE(c.name);
+        const std::size_t idle = adv::ScriptMemory::InUse();
+        const std::size_t seen = Traces().size();
+        Notes().clear();
+        WriteScript("test.as", c.script);
+        auto host = MakeHost();
+        EXPECT_EQ(host->LoadScript("test.as"), 0);
+        host->Build();
+        EXPECT_EQ(FramesUntilOver(*host), c.frames);
+        host.reset();
+        EXPECT_EQ(Notes(), c.notes);
+        const std::string traces = Traces().substr(seen);
+        if (c.trace.empty()) {
+            EXPECT_EQ(traces.find("refused"), std::string::npos) << traces;
+        } else {
+            EXPECT_NE(traces.find(c.trace), std::string::npos) << traces;
+        }
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
+        Notes().clear();
+        auto next = LoadHost("void main() { string s; s.resize(24 << 20); note('next ' + s.length()); }\n");
+        EXPECT_EQ(FramesUntilOver(*next), 1);
+        EXPECT_EQ(Notes(), Strings{"next " + std::to_string(24 << 20)}) << Traces().substr(seen);
+    }
+
+    // name1.as to nameN.as, each including the next; nameK() counts the files from K to the end.
+    void WriteChain(const std::string& name, int length) {
+        for (int k = 1; k <= length; ++k) {
+            const std::string file = name + std::to_string(k);
+            const std::string next = name + std::to_string(k + 1);
+            WriteScript(file + ".as", k < length ? "#include \"" + next + ".as\"\nint " + file + "() { return " + next +
+                                                       "() + 1; }\n"
+                                                 : "int " + file + "() { return 1; }\n");
+        }
+    }
+};
+
+// Loading an include nests a call: a chain of tens of thousands overflowed the stack. An include
+// nested deeper than the limit is refused like a missing one, so the scene whose build needs it
+// ends at once; the depth is that of the nesting, however many files come before.
+TEST_F(ScriptLimitTest, IncludesNestAtMostSixtyFourDeepAndADeeperOneFailsTheBuildNamingTheFile) {
+    static_assert(adv::CScriptLoader::kMaxIncludeDepth == 64);
+    WriteChain("at", 64);
+    WriteChain("past", 65);
+    WriteChain("long", 1000);
+    WriteChain("first", 64);
+    WriteChain("second", 64);
+    std::string missing;
+    for (int i = 0; i < 100; ++i) missing += "#include \"gone.as\"\n";
+    const Case cases[] = {
+        {"a chain 64 deep", "#include \"at1.as\"\nvoid main() { note('' + at1()); }\n", 1, {"64"}, ""},
+        {"a chain 65 deep", "#include \"past1.as\"\nvoid main() { note('' + past1()); }\n", 1, {},
+         "Loading 'past65.as'.\nScript file 'past65.as' refused: includes nest more than 64 deep\n"},
+        {"a chain 1000 deep", "#include \"long1.as\"\nvoid main() { note('' + long1()); }\n", 1, {},
+         "Loading 'long65.as'.\nScript file 'long65.as' refused: includes nest more than 64 deep\n"},
+        {"two chains 64 deep after a hundred missing includes",
+         missing + "#include \"first1.as\"\n#include \"second1.as\"\nvoid main() { note('' + (first1() + second1())); }\n",
+         1, {"128"}, ""},
+    };
+    for (const Case& c : cases) ExpectEnds(c);
+    EXPECT_EQ(Traces().find("Loading 'long66.as'"), std::string::npos);
+}
+
+// Compiling a few megabytes of code built at run time held a frame for seconds and left the
+// engine with a hundred MiB for good: code strings count against the scene's script cap, with
+// its files, each as it is compiled. One that would take the scene past the cap is never
+// compiled; its registration has its id like any, and main goes on.
+TEST_F(ScriptLimitTest, CodeCompiledAtRunTimeCountsAgainstTheScenesScriptCap) {
+    constexpr std::size_t kCap = std::size_t{1} << 20;
+    // Code strings of 13 and 100 bytes beside a script file padded to 40 bytes short of the cap.
+    std::string nearCap = "void main() {\n"
+                          "    RegisterAsyncExecute(\"note('fits');\");\n"
+                          "    RegisterAsyncExecute(\"note('too much'); //" + std::string(80, '.') + "\");\n"
+                          "    suspend();\n"
+                          "    note('main goes on');\n"
+                          "}\n";
+    nearCap.resize(kCap - 40, ' ');
+    const Case cases[] = {
+        {"one code string of 3 MiB",
+         "void main() {\n"
+         "    string code = '1;;';\n"
+         "    for (int i = 0; i < 20; ++i) code += code;\n"
+         "    note('registered ' + (RegisterAsyncExecute(code) > 0));\n"
+         "    suspend();\n"
+         "    note('main goes on');\n"
+         "}\n",
+         2, {"registered true", "main goes on"},
+         "async execution: code of 3145728 bytes would take the scene's scripts past 1 MiB; refused\n"},
+        // Fifteen fit beside the script, a sixteenth would not.
+        {"twenty code strings of 64 KiB",
+         "int runs = 0;\n"
+         "void main() {\n"
+         "    string code = 'x';\n"
+         "    for (int i = 0; i < 16; ++i) code += code;\n"
+         "    code = '++runs; //' + code;\n"
+         "    for (int i = 0; i < 20; ++i) { RegisterAsyncExecute(code); suspend(); }\n"
+         "    note('' + runs);\n"
+         "}\n",
+         21, {"15"}, "async execution: code of 65546 bytes would take the scene's scripts past 1 MiB; refused\n"},
+        {"code strings beside a script file 40 bytes short of the cap", nearCap, 2, {"fits", "main goes on"},
+         "async execution: code of 100 bytes would take the scene's scripts past 1 MiB; refused\n"},
+    };
+    for (const Case& c : cases) ExpectEnds(c);
 }
 
 TEST_F(AdvTest, PackedScriptsUnpackAndBrokenContainersAreRefused) {
