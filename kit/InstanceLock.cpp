@@ -40,13 +40,6 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::strin
         error = path + ": not a regular file";
         return Result::Failed;
     }
-    // A file that has other names is a file from elsewhere, hard-linked in: its mode and group,
-    // changed below, are not the lock's to give, so it is left as it is.
-    if (st.st_nlink > 1) {
-        close(fd);
-        error = path + ": a file with other hard links, not a lock file";
-        return Result::Failed;
-    }
     // Anyone who could open the file could hold the lock and keep the game from starting, and
     // anyone who may write the saves must be able to: the file is given the save folder's
     // writers, also when an older run left it open to others, or to fewer. Only its owner can.
@@ -58,7 +51,11 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& folder, std::strin
         close(fd);
         return Result::Failed;
     }
-    if (st.st_uid == geteuid()) {
+    // A file that has other names (a backup made with hard links, a file from elsewhere linked
+    // in) is locked as it is: its mode and group are not the lock's to give. A game in such a
+    // backup and one in the original then lock the same file and exclude each other while both
+    // run; that errs on the safe side, and the file keeps the protection it already has.
+    if (st.st_uid == geteuid() && st.st_nlink == 1) {
         // A folder that is not set-group-ID gives a new file the maker's own group.
         const bool otherGroup = (writers.st_mode & S_IWGRP) != 0 && st.st_gid != writers.st_gid;
         if (otherGroup && fchown(fd, static_cast<uid_t>(-1), writers.st_gid) == 0) st.st_gid = writers.st_gid;

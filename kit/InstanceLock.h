@@ -5,8 +5,9 @@
 // symbolic link to it) reaches the same file, and nothing outside the folder takes part, so
 // no other user's files or environment can stand in the way. Whoever may write the save
 // folder may hold the lock, and nobody else: the file is open to the group and to others as
-// far as they may write that folder (mode 0600 when only its owner may). Like the save files
-// beside it, it needs the folder writable.
+// far as they may write that folder (mode 0600 when only its owner may); a lock file with
+// other hard links is locked as it is. Like the save files beside it, it needs the folder
+// writable.
 
 #include <string>
 #include <utility>
@@ -29,9 +30,10 @@ public:
 
     // Takes the lock of the program folder `folder`. HeldElsewhere when another process holds
     // it; Failed, with `error` naming the file and the reason, when the lock file cannot be
-    // opened (a folder that cannot be written, a lock file that is a symbolic link, a hard
-    // link or no regular file, one this user may not open) or, being this user's, not given
-    // its mode. A link, symbolic or hard, is refused before anything of it is changed.
+    // opened (a folder that cannot be written, a lock file that is a symbolic link or no
+    // regular file, one this user may not open) or, being this user's and of one link, not
+    // given its mode. A symbolic link is refused before anything is made or changed where it
+    // points; a file with other hard links keeps its mode, group and bytes.
     Result Acquire(const std::string& folder, std::string& error);
     void Release();
 

@@ -245,31 +245,50 @@ TEST(GameProgram, ASecondInstanceIsRefused) {
 }
 
 // A lock that cannot be taken ends the start: the game never runs unlocked beside another.
-// Where a link in the lock file's place leads, nothing is made and nothing changes.
-TEST(GameProgram, ALockFileThatIsALinkEndsTheStart) {
-    const std::string base = e2e::FreshFolder("game-lock-link");
-    const std::string outside = base + "/outside";
-    { std::ofstream(outside) << "another file's bytes\n"; }
-    constexpr fs::perms kOutsideMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
-    fs::permissions(outside, kOutsideMode);
-    for (const bool hard : {false, true}) {
-        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
-        const std::string root = base + (hard ? "/hard" : "/symbolic");
-        fs::create_directories(root);
-        const std::string lock = root + "/" + kit::InstanceLock::kFileName;
-        if (hard)
-            fs::create_hard_link(outside, lock);
-        else
-            fs::create_symlink(base + "/elsewhere", lock);
-        e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
-        EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
-        EXPECT_NE(e2e::ReadFile(game.stderrPath).find("cannot lock the program folder: " + lock), std::string::npos)
-            << e2e::ReadFile(game.stderrPath);
-        EXPECT_FALSE(fs::exists(root + "/savedata")) << "the game started";
+// Where a symbolic link in the lock file's place leads, nothing is made.
+TEST(GameProgram, ALockFileThatIsASymbolicLinkEndsTheStart) {
+    const std::string root = e2e::FreshFolder("game-lock-link");
+    const std::string lock = root + "/" + kit::InstanceLock::kFileName;
+    fs::create_symlink(root + "/elsewhere", lock);
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", root}, e2e::kNoDisplay);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(1));
+    EXPECT_NE(e2e::ReadFile(game.stderrPath).find("cannot lock the program folder: " + lock), std::string::npos)
+        << e2e::ReadFile(game.stderrPath);
+    EXPECT_FALSE(fs::exists(root + "/savedata")) << "the game started";
+    EXPECT_FALSE(fs::exists(root + "/elsewhere"));
+}
+
+// A backup made with hard links leaves one lock file in two folders: a game starts in either,
+// leaves the file's mode and bytes as they are, and keeps a game in the other off while it runs.
+TEST(GameProgram, AHardLinkedLockFileIsLockedAsItIs) {
+    const std::string base = e2e::FreshFolder("game-lock-hard-link");
+    const std::string root = base + "/game";
+    const std::string backup = base + "/backup";
+    fs::create_directories(root);
+    fs::create_directories(backup);
+    const std::string original = root + "/" + kit::InstanceLock::kFileName;
+    { std::ofstream(original) << "a lock file's old bytes\n"; }
+    constexpr fs::perms kMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(original, kMode);
+    fs::create_hard_link(original, backup + "/" + kit::InstanceLock::kFileName);
+
+    e2e::Child game = e2e::Start({kGame, "--headless", "--frames", "5", "--root", backup}, e2e::kNoDisplay);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
+    EXPECT_TRUE(fs::exists(backup + "/savedata")) << "the game did not start";
+
+    kit::InstanceLock first;
+    std::string error;
+    ASSERT_EQ(first.Acquire(root, error), kit::InstanceLock::Result::Acquired) << error;
+    for (const std::string& folder : {root, backup}) {
+        SCOPED_TRACE(folder);
+        e2e::Child second = e2e::Start({kGame, "--headless", "--frames", "5", "--root", folder}, e2e::kNoDisplay);
+        EXPECT_EQ(e2e::Wait(second, 60s), std::optional<int>(1));
+        EXPECT_NE(e2e::ReadFile(second.stderrPath).find(kRefused), std::string::npos)
+            << e2e::ReadFile(second.stderrPath);
     }
-    EXPECT_FALSE(fs::exists(base + "/elsewhere"));
-    EXPECT_EQ(fs::status(outside).permissions(), kOutsideMode);
-    EXPECT_EQ(e2e::ReadFile(outside), "another file's bytes\n");
+    EXPECT_EQ(fs::hard_link_count(original), 2u);
+    EXPECT_EQ(fs::status(original).permissions(), kMode);
+    EXPECT_EQ(e2e::ReadFile(original), "a lock file's old bytes\n");
 }
 
 // Two games on one folder would each write back their own tables over the other's records.

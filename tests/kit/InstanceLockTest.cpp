@@ -156,29 +156,15 @@ TEST(InstanceLock, AnotherUserWhoMayWriteTheSavesMayTakeTheLock) {
     }
 }
 
-// A lock file that is not a plain file of its own is refused with its path named, and nothing
-// is made where a link points. A file from outside the folder, hard-linked in, keeps its mode,
-// group and bytes: the save folder's writers, here everyone and another group, would be given
-// it.
-TEST(InstanceLock, RefusesALockFileThatIsALinkOrNoFile) {
+// A lock file that is a symbolic link or no regular file is refused with its path named, and
+// nothing is made where a link points.
+TEST(InstanceLock, RefusesALockFileThatIsASymbolicLinkOrNoFile) {
     const fs::path base = FreshFolder("kit-lock-odd");
     fs::create_directories(base / "linked");
     fs::create_symlink(base / "elsewhere", base / "linked" / kit::InstanceLock::kFileName);
     fs::create_directories(base / "folder" / kit::InstanceLock::kFileName);
-    const fs::path outside = base / "outside";
-    { std::ofstream(outside) << "another file's bytes\n"; }
-    fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_directories(base / "hard-linked" / "savedata");
-    fs::permissions(base / "hard-linked" / "savedata", fs::perms::all);
-    constexpr gid_t kNogroup = 65534;
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown((base / "hard-linked" / "savedata").c_str(), 0, kNogroup), 0);
-    }
-    fs::create_hard_link(outside, base / "hard-linked" / kit::InstanceLock::kFileName);
-    struct stat before {};
-    ASSERT_EQ(::stat(outside.c_str(), &before), 0);
 
-    for (const char* game : {"linked", "folder", "missing", "hard-linked"}) {
+    for (const char* game : {"linked", "folder", "missing"}) {
         SCOPED_TRACE(game);
         std::string error;
         kit::InstanceLock lock("savedata");
@@ -186,11 +172,56 @@ TEST(InstanceLock, RefusesALockFileThatIsALinkOrNoFile) {
         EXPECT_NE(error.find((base / game / kit::InstanceLock::kFileName).string()), std::string::npos) << error;
     }
     EXPECT_FALSE(fs::exists(base / "elsewhere"));
-    struct stat after {};
-    ASSERT_EQ(::stat(outside.c_str(), &after), 0);
-    EXPECT_EQ(Mode(outside), "640");
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(ReadText(outside), "another file's bytes\n");
+}
+
+// A lock file with other hard links, as a backup made with hard links leaves one in the copy
+// and in the original, is locked as it is: its mode, group and bytes stay what they were, where
+// a lock file of one link would be given the save folder's writers (here everyone and another
+// group, or the owner alone). The copy and the original then share one lock.
+TEST(InstanceLock, TakesALockFileWithOtherHardLinksAsItIs) {
+    using P = fs::perms;
+    constexpr gid_t kNogroup = 65534;
+    const struct {
+        const char* what;
+        P saves;
+        bool otherGroup;  // the save folder's group is not the lock file's (only root can give it)
+    } cases[] = {
+        {"everyone and another group write the saves", P::all, true},
+        {"only the owner writes the saves", P::owner_all, false},
+    };
+    const fs::path base = FreshFolder("kit-lock-hard-linked");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path backup = base / std::to_string(n) / "backup";
+        const fs::path game = base / std::to_string(n++) / "game";
+        fs::create_directories(backup);
+        fs::create_directories(game / "savedata");
+        fs::permissions(game / "savedata", c.saves);
+        if (c.otherGroup && ::geteuid() == 0) {
+            ASSERT_EQ(::chown((game / "savedata").c_str(), 0, kNogroup), 0);
+        }
+        const fs::path original = backup / kit::InstanceLock::kFileName;
+        { std::ofstream(original) << "a lock file's old bytes\n"; }
+        fs::permissions(original, P::owner_read | P::owner_write | P::group_read);
+        fs::create_hard_link(original, game / kit::InstanceLock::kFileName);
+        struct stat before {};
+        ASSERT_EQ(::stat(original.c_str(), &before), 0);
+
+        std::string error;
+        kit::InstanceLock lock("savedata");
+        ASSERT_EQ(lock.Acquire(game.string(), error), kit::InstanceLock::Result::Acquired) << error;
+        for (const fs::path& folder : {game, backup}) {
+            kit::InstanceLock second("savedata");
+            EXPECT_EQ(second.Acquire(folder.string(), error), kit::InstanceLock::Result::HeldElsewhere) << folder;
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat((game / kit::InstanceLock::kFileName).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(Mode(original), "640");
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(ReadText(original), "a lock file's old bytes\n");
+    }
 }
 
 }  // namespace

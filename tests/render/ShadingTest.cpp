@@ -53,7 +53,9 @@ struct Shape {
 void CheckVectorRuns(bool wide) {
     kit::SetWideShading(wide);
     // Turned off, it must be off: else the four-pixel way goes untested wherever AVX2 is.
-    if (!wide) ASSERT_FALSE(kit::WideShading());
+    if (!wide) {
+        ASSERT_FALSE(kit::WideShading());
+    }
     std::mt19937 random(11);
     const Shape shapes[] = {
         {"a row of every alpha", 256, 4, 3, 5, 256, 4},
