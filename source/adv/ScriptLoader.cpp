@@ -4,6 +4,7 @@
 #include "formats/Lzss.h"
 #include "formats/PackSlots.h"
 #include "kit/Trace.h"
+#include "source/adv/CompileTrial.h"
 #include "source/adv/IncludeLines.h"
 #include "source/adv/ScriptArray.h"
 #include "source/adv/ScriptInterface.h"
@@ -26,6 +27,7 @@ using namespace AngelScript;
 
 CScriptLoader* CScriptLoader::Host = nullptr;
 double CScriptLoader::RunawayLimitSeconds = 5.0;
+double CScriptLoader::CompileLimitSeconds = 5.0;
 
 namespace {
 
@@ -206,13 +208,41 @@ bool CScriptLoader::ChargeCompiledCode(std::size_t bytes) {
     return true;
 }
 
+bool CScriptLoader::CompilesInTime(const char* who, const std::function<void()>& compile) {
+    const CompileTrial trial = TryCompile(
+        [this, &compile] {
+            engine_->ClearMessageCallback();
+            compile();
+        },
+        CompileLimitSeconds);
+    if (trial == CompileTrial::TooLong) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", CompileLimitSeconds);
+        kit::Trace(std::string(who) + ": the compiler ran past " + seconds + " s on the scene's scripts; refused\n");
+        return false;
+    }
+    if (trial == CompileTrial::Crashed) {
+        kit::Trace(std::string(who) + ": the compiler failed on the scene's scripts; refused\n");
+        return false;
+    }
+    return true;
+}
+
 int CScriptLoader::Build() {
     if (!engine_) return asERROR;
+    asIScriptModule* module = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS);
+    // Tried first without running the global initialisers.
+    if (!CompilesInTime("build", [this, module] {
+            engine_->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+            module->Build();
+        })) {
+        return asERROR;
+    }
     // The build runs the global initialisers.
     int result;
     {
         const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
-        result = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS)->Build();
+        result = module->Build();
     }
     // A build whose last initialiser crossed a limit has still succeeded.
     if (result < 0 && guard_.Tripped()) TraceEnding("build", nullptr, asEXECUTION_ABORTED);

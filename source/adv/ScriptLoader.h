@@ -8,6 +8,7 @@
 #include "source/adv/SceneSounds.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,9 @@ public:
     // Real seconds a script may run without suspending before it is aborted as a runaway
     // (tests shorten it).
     static double RunawayLimitSeconds;
+    // Real seconds the compiler may take over a scene's scripts, or over one code string compiled
+    // at run time, before they are refused (tests shorten it).
+    static double CompileLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
     // Deepest nesting of includes below the scene's own file; a deeper include is refused like
@@ -113,6 +117,9 @@ private:
     // The collector's work for what was made since it last ran; false when a destructor it ran
     // ran away, which ends the scene.
     bool CollectGarbage();
+    // Whether a compilation, tried in a child process, finishes within the limit; traced as
+    // `who` when it does not.
+    bool CompilesInTime(const char* who, const std::function<void()>& compile);
     // Finds every dead object and frees what it can at once.
     void CollectWhole();
     // Traces how a run that did not suspend ended, unless it simply finished.

@@ -224,7 +224,12 @@ void CScriptLoader::RunAsyncPass() {
         int result;
         if (!record.context) {
             // Code that would take the scene's scripts past their cap ends here, uncompiled.
-            if (!ChargeCompiledCode(record.code.size())) {
+            const std::string wrapped = "void ExecuteString(){\n" + record.code + "\n;}";
+            if (!ChargeCompiledCode(record.code.size()) ||
+                !CompilesInTime("async execution", [module, &wrapped] {
+                    asIScriptFunction* function = nullptr;
+                    module->CompileFunction("ExecuteString", wrapped.c_str(), -1, 0, &function);
+                })) {
                 record.done = true;
                 continue;
             }

@@ -383,4 +383,42 @@ TEST_F(AdvTest, ShiftJisTextInAHeredocReachesTheScriptByteForByte) {
     EXPECT_EQ(Notes(), (std::vector<std::string>{text, "8"}));
 }
 
+// The compiler takes time far past linear on some texts and recurses as deep as a text nests,
+// and cannot be stopped once started: a scene's scripts, and each code string, are compiled
+// first in a child process. Text the compiler cannot finish within the limit, or that ends the
+// child, is refused, so the scene ends (or the asynchronous execution never runs) and the game
+// goes on; ordinary text compiles as ever.
+TEST_F(ScriptLimitTest, TextTheCompilerCannotFinishInTimeIsRefused) {
+    adv::CScriptLoader::CompileLimitSeconds = 1.0;
+    auto repeated = [](const std::string& part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    const std::string ternaries = "int Pick(int a) { return " + repeated("a == 1 ? 2 : ", 3000) + "3; }\n";
+    std::string nested = "int";
+    for (int i = 0; i < 40; ++i) nested = "array<" + nested + ">";
+    const Case cases[] = {
+        {"a chain of 3,000 conditional expressions", ternaries + "void main() { note('built'); }\n", 1, {},
+         "build: the compiler ran past 1.0 s on the scene's scripts; refused\n"},
+        {"templates nested 40 deep", "void main() { " + nested + " a; note('built'); }\n", 1, {},
+         "build: the compiler ran past 1.0 s on the scene's scripts; refused\n"},
+        {"20,000 nested brackets",
+         "void main() { int a = " + std::string(20000, '(') + "1" + std::string(20000, ')') + "; note('built'); }\n", 1,
+         {}, "build: the compiler failed on the scene's scripts; refused\n"},
+        {"a code string of 3,000 conditional expressions",
+         "void main() {\n"
+         "    string code = 'int a = 0; a = ';\n"
+         "    for (int i = 0; i < 3000; ++i) code += 'a == 1 ? 2 : ';\n"
+         "    RegisterAsyncExecute(code + '3; note(\"ran\");');\n"
+         "    suspend();\n"
+         "    note('main goes on');\n"
+         "}\n",
+         2, {"main goes on"}, "async execution: the compiler ran past 1.0 s on the scene's scripts; refused\n"},
+        {"ordinary scripts and code", "void main() { RegisterAsyncExecute('note(\"ran\");'); suspend(); note('built'); }\n",
+         2, {"ran", "built"}, ""},
+    };
+    for (const Case& c : cases) ExpectEnds(c);
+}
+
 }  // namespace
