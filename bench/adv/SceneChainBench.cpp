@@ -9,6 +9,7 @@
 #include "source/adv/ScriptLoader.h"
 #include "source/task/InputGlobals.h"
 
+#include <angelscript.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -24,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The links are made 5,000 a frame, held for a second and dropped; the scene then goes on for a
-// second, so that the frames in which the collector meets the dead chain are all timed.
+// The links are made 5,000 a frame, held for a second and dropped; the scene then goes on for five
+// seconds, so that the frames in which the collector finds and frees the dead chain are all timed.
 std::string ChainScript(int links) {
     return "class Node { Node@ next; int value; }\n"
            "void main() {\n"
@@ -36,7 +37,7 @@ std::string ChainScript(int links) {
            "    }\n"
            "    for (int f = 0; f < 60; ++f) suspend();\n"
            "    @head = null;\n"
-           "    for (int f = 0; f < 60; ++f) suspend();\n"
+           "    for (int f = 0; f < 300; ++f) suspend();\n"
            "}\n";
 }
 
@@ -97,6 +98,8 @@ void BM_SceneDropsAChain(benchmark::State& state) {
     double worstFrame = 0.0;
     long worstFrameFaults = 0;
     double end = 0.0;
+    // Frames from the drop until the collector tracks less than a hundredth of the chain.
+    int freedAfter = -1;
     for (auto _ : state) {
         auto host = std::make_unique<adv::CScriptLoader>();
         if (host->LoadScript("chain.as") != 0 || host->Build() < 0) {
@@ -104,7 +107,10 @@ void BM_SceneDropsAChain(benchmark::State& state) {
             break;
         }
         MouseNow = {};
-        for (bool over = false; !over;) {
+        int frame = 0;
+        const int dropFrame = static_cast<int>(state.range(0)) / 5000 + 60;
+        const unsigned freed = static_cast<unsigned>(state.range(0)) / 100;
+        for (bool over = false; !over; ++frame) {
             Kit::SyncFrame(0);
             const long faults = PageFaults();
             const double start = ThreadMilliseconds();
@@ -117,12 +123,16 @@ void BM_SceneDropsAChain(benchmark::State& state) {
                 worstFrame = took;
                 worstFrameFaults = PageFaults() - faults;
             }
+            AngelScript::asUINT tracked = 0;
+            if (!over) host->Engine()->GetGCStatistics(&tracked);
+            if (!over && frame >= dropFrame && freedAfter < 0 && tracked < freed) freedAfter = frame - dropFrame;
         }
     }
     Kit::End();
     state.counters["worst_frame_ms"] = worstFrame;
     state.counters["worst_frame_faults"] = static_cast<double>(worstFrameFaults);
     state.counters["end_ms"] = end;
+    state.counters["freed_after_frames"] = freedAfter;
 }
 BENCHMARK(BM_SceneDropsAChain)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -15,6 +15,7 @@
 // A collection can run in increments of bounded work (the objects it looks at and the references
 // it follows), over the objects the engine has tracked for a while, or whole at once over all.
 
+#include "source/adv/LargeBlocks.h"
 #include "source/adv/ScriptGraph.h"
 
 #include <cstddef>
@@ -79,9 +80,11 @@ private:
     bool all_ = false;
     // Whether the dead of the collection in progress have been found and let go of.
     bool verified_ = false;
-    std::vector<Entry> entries_;
+    // Hundreds of thousands of entries for a heavy scene: huge pages spare the frame that grows
+    // them thousands of page faults.
+    std::vector<Entry, LargeBlockAllocator<Entry>> entries_;
     // Open addressing over object addresses; slots hold entry + 1, 0 is free.
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>> slots_;
     int slotBits_ = 0;
     std::vector<std::uint32_t> pending_;
     // Where the phase has got to: the objects still to look at (counting down), or the next entry.

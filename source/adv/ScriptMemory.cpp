@@ -1,6 +1,7 @@
 #include "source/adv/ScriptMemory.h"
 
 #include "source/adv/ChargedBlock.h"
+#include "source/adv/LargeBlocks.h"
 #include "source/adv/RunHeap.h"
 
 #include <angelscript.h>
@@ -19,10 +20,15 @@ namespace {
 std::size_t inUse = 0;
 std::uint64_t allocations = 0;
 
+// Blocks of this size and more (the engine's lists of a scene's objects as they double, a
+// script's large array) are huge-page mappings of their own (LargeBlocks); a sanitizer build
+// keeps every block on the heap, where the sanitizer sees it.
+bool Mapped(std::size_t size) { return !ChargedBlock::kChecked && LargeBlocks::Fits(size + ChargedBlock::kHeader); }
+
 void* Allocate(std::size_t size) {
     // The engine cannot go on without a small block; the add-ons fail a large one gracefully.
     if (size > ScriptMemory::Budget) return nullptr;
-    void* block = std::malloc(size + ChargedBlock::kHeader);
+    void* block = Mapped(size) ? LargeBlocks::Map(size + ChargedBlock::kHeader) : std::malloc(size + ChargedBlock::kHeader);
     if (!block) return nullptr;
     inUse += size;
     ++allocations;
@@ -31,7 +37,12 @@ void* Allocate(std::size_t size) {
 
 void Free(void* memory) {
     if (!memory) return;
-    const ChargedBlock header = ChargedBlock::Free(memory, ChargedBlock::Form::Engine);
+    const ChargedBlock header = ChargedBlock::Read(memory, ChargedBlock::Form::Engine);
+    if (Mapped(header.size)) {
+        LargeBlocks::Unmap(ChargedBlock::Start(memory), header.size + ChargedBlock::kHeader);
+    } else {
+        std::free(ChargedBlock::Start(memory));
+    }
     RunHeap::CreditEngine(header.account, header.size);
     inUse -= header.size;
 }
@@ -46,5 +57,7 @@ void ScriptMemory::Install() {
 std::size_t ScriptMemory::InUse() { return inUse; }
 
 std::uint64_t ScriptMemory::Allocations() { return allocations; }
+
+std::size_t ScriptMemory::MappedBytes() { return LargeBlocks::MappedBytes(); }
 
 }  // namespace adv

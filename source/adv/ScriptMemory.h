@@ -23,6 +23,9 @@ public:
     static std::size_t InUse();
     // Blocks allocated since the program started: what scenes have made, for the collector's pace.
     static std::uint64_t Allocations();
+    // Bytes mapped for the engine's large blocks, in use or kept for the next (none in a
+    // sanitizer build).
+    static std::size_t MappedBytes();
 };
 
 }  // namespace adv

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -402,10 +403,20 @@ TEST_F(HeavySceneTest, ALongSceneThatMakesAndDropsMemoryEveryFrameRunsToItsEnd) 
                        500);
 }
 
-// The engine's large blocks go back to the heap and are made again from it: arrays of sizes at
-// and around two MiB, made and dropped frame after frame, leave the engine's memory as it was.
+// The process's address space, in pages.
+std::size_t AddressSpacePages() {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages;
+}
+
+// The engine's large blocks are mappings of their own, kept for the next block of their size:
+// arrays of sizes at and around two MiB (a block of exactly two MiB with its header, one byte
+// past it), made and dropped frame after frame, leave the engine's memory as it was, and the
+// mappings kept and the address space stay bounded.
 TEST_F(HeavySceneTest, LargeArraysMadeAndDroppedEveryFrameLeaveNothingBehind) {
     const std::size_t idle = adv::ScriptMemory::InUse();
+    const std::size_t pages = AddressSpacePages();
     ExpectRunsToItsEnd({"arrays of two MiB and around it, and of three MiB, in each of 200 frames",
                         "void main() { for (int f = 0; f < 200; ++f) {\n"
                         "    array<uint8> a(2097141); array<uint8> b(2097152); array<uint8> c(2097153);\n"
@@ -414,6 +425,9 @@ TEST_F(HeavySceneTest, LargeArraysMadeAndDroppedEveryFrameLeaveNothingBehind) {
                         201},
                        300);
     EXPECT_EQ(adv::ScriptMemory::InUse(), idle);
+    EXPECT_LE(adv::ScriptMemory::MappedBytes(), std::size_t{32} << 20);
+    // Five blocks of up to four MiB a frame over 200 frames would be four GiB if none went back.
+    EXPECT_LT((AddressSpacePages() - std::min(pages, AddressSpacePages())) * 4096, std::size_t{256} << 20);
 }
 
 // The clock is read at every statement: statements that each take milliseconds (a large array
