@@ -1,10 +1,11 @@
 #pragma once
 // Stops a script that never gives the frame back or piles up memory: every context of a host
-// calls Check at each statement, and a run that has gone on longer than its limit of real time
-// without suspending is aborted; so is one whose scene holds more than RunHeap's bound (native
-// and engine memory together, over all the scene's frames) or whose engine memory passes
-// ScriptMemory's budget. What a scene allocates and frees again is not held, so a heavy but
-// finite scene never meets a limit: only a runaway does.
+// calls Check at each statement, and a run (everything a scene runs in one frame) that has gone
+// on longer than its limit of real time is aborted; so is one whose scene holds more than
+// RunHeap's bound (native and engine memory together, over all the scene's frames) or whose
+// engine memory passes ScriptMemory's budget. What a scene allocates and frees again is not
+// held, and the collector frees garbage at the pace it is made, so a heavy but finite scene
+// meets no limit: only a runaway does.
 
 #include "source/adv/RunHeap.h"
 
