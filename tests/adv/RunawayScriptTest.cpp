@@ -73,9 +73,11 @@ TEST_F(RunawayTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
          {"exit"}, "main: ran 0.1"},
         // Everything the scene runs in a frame shares one deadline: an asynchronous execution
         // that passes it ends the scene before main runs again.
+        // Its code is compiled first in a child process, within the frame: it may meet the
+        // deadline later than its first statement.
         {"an asynchronous execution loops",
          "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2, {"exit"},
-         "async execution: ran 0.1"},
+         "async execution: ran "},
         {"exit loops", "void main() { note('main'); }\nvoid exit() { note('exit'); while (true) {} }", 1,
          {"main", "exit"}, "exit: ran 0.1"},
     };

@@ -386,7 +386,8 @@ TEST_F(AdvTest, ShiftJisTextInAHeredocReachesTheScriptByteForByte) {
 // The compiler takes time far past linear on some texts and recurses as deep as a text nests,
 // and cannot be stopped once started: a scene's scripts, and each code string, are compiled
 // first in a child process. Text the compiler cannot finish within the limit, or that ends the
-// child (a chain of conditional expressions runs out of stack in a sanitizer build), is refused,
+// child (nested brackets run it out of stack, and so may a chain of conditional expressions in a
+// sanitizer build, unless a loaded machine lets the limit come first), is refused,
 // naming why, so the scene ends (or the asynchronous execution never runs) and the game goes
 // on; ordinary text compiles as ever.
 TEST_F(ScriptLimitTest, TextTheCompilerCannotFinishInTimeIsRefused) {
@@ -406,7 +407,7 @@ TEST_F(ScriptLimitTest, TextTheCompilerCannotFinishInTimeIsRefused) {
          "build: the compiler "},
         {"20,000 nested brackets",
          "void main() { int a = " + std::string(20000, '(') + "1" + std::string(20000, ')') + "; note('built'); }\n", 1,
-         {}, "build: the compiler failed on the scene's scripts; refused\n"},
+         {}, "build: the compiler "},
         {"a code string of 3,000 conditional expressions",
          "void main() {\n"
          "    string code = 'int a = 0; a = ';\n"
