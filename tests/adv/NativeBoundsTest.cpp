@@ -3,12 +3,11 @@
 // everything, and what once took time growing with the square of what the scene holds (or with
 // a power of two) now takes little.
 
+#include "AddressSpaceCap.h"
 #include "AdvTestSupport.h"
 
 #include "source/adv/RunHeap.h"
 #include "source/adv/ScriptMemory.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <string>
@@ -16,42 +15,11 @@
 
 namespace {
 
+using advtest::AddressSpaceCap;
 using advtest::AdvTest;
 using advtest::Notes;
 
 using Strings = std::vector<std::string>;
-
-// Should a call build past the bound again, the address space (outside the address sanitizer,
-// which needs a vast one and caps single allocations itself) is capped so that the test fails
-// rather than take the machine's memory.
-#if defined(__SANITIZE_ADDRESS__)
-#define SORNEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SORNEL_ASAN 1
-#endif
-#endif
-
-class AddressSpaceCap {
-public:
-    AddressSpaceCap() {
-#ifndef SORNEL_ASAN
-        if (::getrlimit(RLIMIT_AS, &old_) != 0) return;
-        rlimit capped = old_;
-        capped.rlim_cur = std::min<rlim_t>(old_.rlim_cur, rlim_t{4} << 30);
-        set_ = ::setrlimit(RLIMIT_AS, &capped) == 0;
-#endif
-    }
-    ~AddressSpaceCap() {
-        if (set_) ::setrlimit(RLIMIT_AS, &old_);
-    }
-    AddressSpaceCap(const AddressSpaceCap&) = delete;
-    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-
-private:
-    rlimit old_{};
-    bool set_ = false;
-};
 
 struct BoundCase {
     const char* name;

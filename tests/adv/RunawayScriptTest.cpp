@@ -2,13 +2,12 @@
 // up memory, is aborted and ends like a script error, and endless recursion stops at the
 // call-depth limit.
 
+#include "AddressSpaceCap.h"
 #include "AdvTestSupport.h"
 
 #include "source/adv/RunHeap.h"
 #include "source/adv/RunawayGuard.h"
 #include "source/adv/ScriptMemory.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 
 namespace {
 
+using advtest::AddressSpaceCap;
 using advtest::AdvTest;
 using advtest::Notes;
 
@@ -147,41 +147,9 @@ TEST_F(AdvTest, AScriptThatPilesUpMemoryEndsItsSceneAndTheNextSceneRuns) {
     }
 }
 
-// Should native allocations go unbounded again, a growing string must fail the test rather than
-// take the machine's memory: the address space (or, under the address sanitizer, which needs a
-// vast one, the largest single allocation) is capped while it runs.
-#if defined(__SANITIZE_ADDRESS__)
-#define SORNEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SORNEL_ASAN 1
-#endif
-#endif
-
 #ifdef SORNEL_ASAN
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1024"; }  // NOLINT
 #endif
-
-class AddressSpaceCap {
-public:
-    AddressSpaceCap() {
-#ifndef SORNEL_ASAN
-        if (::getrlimit(RLIMIT_AS, &old_) != 0) return;
-        rlimit capped = old_;
-        capped.rlim_cur = std::min<rlim_t>(old_.rlim_cur, rlim_t{4} << 30);
-        set_ = ::setrlimit(RLIMIT_AS, &capped) == 0;
-#endif
-    }
-    ~AddressSpaceCap() {
-        if (set_) ::setrlimit(RLIMIT_AS, &old_);
-    }
-    AddressSpaceCap(const AddressSpaceCap&) = delete;
-    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-
-private:
-    rlimit old_{};
-    bool set_ = false;
-};
 
 TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAndTheNextSceneRuns) {
     // A string keeps its characters outside the script engines' memory; only the bound on what
