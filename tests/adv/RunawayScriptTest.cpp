@@ -78,6 +78,12 @@ TEST_F(RunawayTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
         {"an asynchronous execution loops",
          "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2, {"exit"},
          "async execution: ran "},
+        // Ten of them spinning share the frame's one deadline: the first spins it away, and the
+        // scene ends before another starts.
+        {"ten asynchronous executions loop",
+         "void main() { for (int i = 0; i < 10; ++i) RegisterAsyncExecute('note(\"spins\"); while (true) {}');\n"
+         "suspend(); note('main goes on'); }",
+         2, {"spins", "exit"}, "async execution: ran "},
         {"exit loops", "void main() { note('main'); }\nvoid exit() { note('exit'); while (true) {} }", 1,
          {"main", "exit"}, "exit: ran 0.1"},
     };
