@@ -9,12 +9,13 @@
 #include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
 #include "source/adv/ScriptReferences.h"
+#include "source/adv/ScriptString.h"
+#include "source/adv/ScriptStringUtils.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>
 #include <angelscript/scriptarray.h>
 #include <angelscript/scriptmath.h>
-#include <angelscript/scriptstdstring.h>
 
 #include <cstdio>
 #include <span>
@@ -121,8 +122,8 @@ bool CScriptLoader::CreateEngine() {
     RegisterScriptMath(engine_);
     // The string utilities are declared over arrays, so arrays come before them.
     RegisterScriptArray(engine_, true);
-    RegisterStdString(engine_);
-    RegisterStdStringUtils(engine_);
+    RegisterScriptString(engine_);
+    RegisterScriptStringUtils(engine_);
     RegisterScriptInterface(engine_);
     engine_->SetMessageCallback(asMETHOD(MessageSink, Write), &messageSink, asCALL_THISCALL);
     return true;
