@@ -44,15 +44,21 @@ CScriptArray* Split(const std::string& delimiter, const std::string& self) {
         ++parts;
         heapBytes += PartHeapBytes(length);
     });
-    // Each part is a string in the array's buffer, which is the script engine's memory.
-    const std::size_t arrayBytes = parts * sizeof(std::string);
-    if (parts > std::numeric_limits<asUINT>::max() || !RoomToMake("split", arrayBytes + heapBytes, arrayBytes)) {
+    // Each part is a string in the array's buffer, which is the script engine's memory, after
+    // a count smaller than one.
+    const std::size_t arrayBytes = (parts + 1) * sizeof(std::string);
+    asIScriptContext* context = asGetActiveContext();
+    if (!context || parts > std::numeric_limits<asUINT>::max() ||
+        !RoomToMake("split", arrayBytes + heapBytes, arrayBytes)) {
         return nullptr;
     }
-    asIScriptContext* context = asGetActiveContext();
-    asITypeInfo* type = context ? context->GetEngine()->GetTypeInfoByDecl("array<string>") : nullptr;
-    CScriptArray* array = type ? CScriptArray::Create(type, static_cast<asUINT>(parts)) : nullptr;
-    if (!array) return nullptr;
+    CScriptArray* array =
+        CScriptArray::Create(context->GetEngine()->GetTypeInfoByDecl("array<string>"), static_cast<asUINT>(parts));
+    // An array refused its buffer has raised an out-of-memory exception and holds nothing.
+    if (!array || context->GetState() == asEXECUTION_EXCEPTION) {
+        if (array) array->Release();
+        return nullptr;
+    }
     asUINT index = 0;
     ForEachPart(self, delimiter, [&](std::size_t start, std::size_t length) {
         static_cast<std::string*>(array->At(index++))->assign(self, start, length);
