@@ -25,14 +25,16 @@ std::size_t PartHeapBytes(std::size_t length) {
     return length > inside ? length + 1 : 0;
 }
 
-// Calls `part(start, length)` for each part of `text` between the delimiters, in order. An
-// empty delimiter is never found: the whole text is the one part.
+// Calls `part(start, length)` for each part of `text` between the delimiters, in order.
 template <class Part>
 void ForEachPart(std::string_view text, std::string_view delimiter, Part part) {
     std::size_t start = 0;
-    for (std::size_t at = 0; !delimiter.empty() && (at = FindFirst(text, delimiter, start)) != kNotFound;
-         start = at + delimiter.size()) {
+    // An empty delimiter is never found: the whole text is the one part.
+    while (!delimiter.empty()) {
+        const std::size_t at = FindFirst(text, delimiter, start);
+        if (at == kNotFound) break;
         part(start, at - start);
+        start = at + delimiter.size();
     }
     part(start, text.size() - start);
 }
