@@ -7,15 +7,16 @@
 #include "source/adv/CompileTrial.h"
 #include "source/adv/IncludeLines.h"
 #include "source/adv/ScriptArray.h"
+#include "source/adv/ScriptCollector.h"
 #include "source/adv/ScriptInterface.h"
 #include "source/adv/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
-#include "source/adv/ScriptCollector.h"
+#include "source/adv/ScriptString.h"
+#include "source/adv/ScriptStringUtils.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>
 #include <angelscript/scriptmath.h>
-#include <angelscript/scriptstdstring.h>
 
 #include <cstdio>
 #include <span>
@@ -125,8 +126,8 @@ bool CScriptLoader::CreateEngine() {
     RegisterScriptMath(engine_);
     // The string utilities are declared over arrays, so arrays come before them.
     RegisterScriptArrayType(engine_);
-    RegisterStdString(engine_);
-    RegisterStdStringUtils(engine_);
+    RegisterScriptString(engine_);
+    RegisterScriptStringUtils(engine_);
     RegisterScriptInterface(engine_);
     engine_->SetMessageCallback(asMETHOD(MessageSink, Write), &messageSink, asCALL_THISCALL);
     collector_ = std::make_unique<ScriptCollector>(engine_);

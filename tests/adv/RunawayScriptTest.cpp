@@ -188,12 +188,12 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
         {"main assigns a doubled temporary on",
          "void main() { string s = 'ab'; string t; while (true) { t = s + s; s = t; } }", 1, {"exit"},
          "main: the scene held more than 1 MiB; aborted"},
-        // Nor is split, which returns a new array: a refusal half way through would leave the
-        // half-built array behind. Each part is too long to be kept inside its string.
+        // Nor is split, which returns a new array: it asks for room before it makes one, and a
+        // split past the bound is an exception. Each part is too long to be kept inside its string.
         {"main splits a long text past the bound",
          "void main() { string s; for (int i = 0; i < 25000; ++i) s += 'seventeen chars..,';\n"
          "array<string>@ parts = s.split(','); note('split ' + parts.length()); }",
-         1, {"exit"}, "main: the scene held more than 1 MiB; aborted"},
+         1, {"exit"}, "main: split: the result would take more memory than the scene has left"},
     };
     const std::size_t idle = adv::ScriptMemory::InUse();
     for (const auto& c : cases) {
