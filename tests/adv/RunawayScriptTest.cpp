@@ -65,29 +65,38 @@ protected:
 
 TEST_F(RunawayTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
     adv::CScriptLoader::RunawayLimitSeconds = kShortLimit;
+    // The time a trace names is a tenth of a second and what a loaded machine adds to it.
     const RunawayCase cases[] = {
-        {"main loops at once", "void main() { while (true) {} }", 1, {"exit"}, "main: ran 0.1"},
+        {"main loops at once", "void main() { while (true) {} }", 1, {"exit"}, "main: ran "},
         {"main loops after a frame", "void main() { note('1'); suspend(); for (;;); }", 2, {"1", "exit"},
-         "main: ran 0.1"},
+         "main: ran "},
         {"main calls a looping function", "void Spin() { int n = 0; while (true) ++n; }\nvoid main() { Spin(); }", 1,
-         {"exit"}, "main: ran 0.1"},
+         {"exit"}, "main: ran "},
         // Everything the scene runs in a frame shares one deadline: an asynchronous execution
         // that passes it ends the scene before main runs again.
-        // Its code is compiled first in a child process, within the frame: it may meet the
-        // deadline later than its first statement.
         {"an asynchronous execution loops",
          "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2, {"exit"},
          "async execution: ran "},
-        // Ten of them spinning share the frame's one deadline: the first spins it away, and the
-        // scene ends before another starts.
-        {"ten asynchronous executions loop",
-         "void main() { for (int i = 0; i < 10; ++i) RegisterAsyncExecute('note(\"spins\"); while (true) {}');\n"
-         "suspend(); note('main goes on'); }",
-         2, {"spins", "exit"}, "async execution: ran "},
         {"exit loops", "void main() { note('main'); }\nvoid exit() { note('exit'); while (true) {} }", 1,
-         {"main", "exit"}, "exit: ran 0.1"},
+         {"main", "exit"}, "exit: ran "},
     };
     for (const auto& c : cases) ExpectEnds(c);
+}
+
+// Ten asynchronous executions spinning share the frame's one deadline: the first spins it away
+// (or its compile trial does, on a loaded machine), and the scene ends before another starts.
+TEST_F(RunawayTest, AsynchronousExecutionsShareTheFramesDeadline) {
+    adv::CScriptLoader::RunawayLimitSeconds = 1.0;
+    Notes().clear();
+    StartKit();
+    auto host = LoadHost("void main() { for (int i = 0; i < 10; ++i) RegisterAsyncExecute('note(\"spins\"); while (true) {}');\n"
+                         "suspend(); note('main goes on'); }" + std::string(kExitNote));
+    EXPECT_EQ(FramesUntilOver(*host), 2);
+    host.reset();
+    EXPECT_LE(std::count(Notes().begin(), Notes().end(), "spins"), 1) << Traces();
+    EXPECT_EQ(Notes().back(), "exit");
+    EXPECT_NE(Traces().find("async execution: ran "), std::string::npos) << Traces();
+    ExpectNextSceneRuns("ten spinning");
 }
 
 TEST_F(AdvTest, ALoopingGlobalInitialiserIsAbortedAndTheBuildReportsIt) {

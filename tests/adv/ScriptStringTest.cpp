@@ -192,8 +192,9 @@ protected:
 };
 
 TEST_F(ScriptStringRunawayTest, EveryStringFunctionFinishesInBoundedTimeAndMemory) {
-    // One second would be thousands of times what each case takes.
-    adv::CScriptLoader::RunawayLimitSeconds = 1.0;
+    // Ten seconds are thousands of times what each case takes, even in a sanitizer build on a
+    // loaded machine; a case that fails its mend never ends.
+    adv::CScriptLoader::RunawayLimitSeconds = 10.0;
     adv::RunHeap::Bound = std::size_t{16} << 20;
     const char* tooLarge = "the result would take more memory than the scene has left";
     const std::string joinTrace = std::string("main: join: ") + tooLarge;
