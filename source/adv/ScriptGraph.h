@@ -54,6 +54,16 @@ private:
         bool handle;
     };
     const std::vector<Member>& MembersOf(AngelScript::asIScriptObject* object);
+    // The object an `any` holds, by handle or by value, with a reference of its own, and its kind;
+    // null when it holds none of a kind known here.
+    void* Retrieve(AngelScript::CScriptAny* any, Kind& held) {
+        const int typeId = any->GetTypeId();
+        bool handle = false;
+        held = HeldKind(typeId, handle);
+        void* target = nullptr;
+        if (held == Kind::Other || !any->Retrieve(&target, typeId | AngelScript::asTYPEID_OBJHANDLE)) return nullptr;
+        return target;
+    }
     // What an array's or an `any`'s type id holds: nothing (Other), or objects of a kind, by
     // handle or owned.
     Kind HeldKind(int typeId, bool& handle);
@@ -92,13 +102,8 @@ std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
         break;
     }
     case Kind::Any: {
-        auto* any = static_cast<CScriptAny*>(object);
-        const int typeId = any->GetTypeId();
-        bool handle = false;
-        const Kind held = HeldKind(typeId, handle);
-        void* target = nullptr;
-        // Retrieved as a handle, with a reference of its own, whether held by handle or by value.
-        if (held != Kind::Other && any->Retrieve(&target, typeId | asTYPEID_OBJHANDLE) && target) {
+        Kind held = Kind::Other;
+        if (void* target = Retrieve(static_cast<CScriptAny*>(object), held)) {
             visit(target, held);
             Release(target, held);
         }
@@ -149,11 +154,9 @@ void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
     }
     case Kind::Any: {
         auto* any = static_cast<CScriptAny*>(object);
-        const int typeId = any->GetTypeId();
-        bool handle = false;
-        const Kind held = HeldKind(typeId, handle);
-        void* target = nullptr;
-        if (held == Kind::Other || !any->Retrieve(&target, typeId | asTYPEID_OBJHANDLE) || !target) break;
+        Kind held = Kind::Other;
+        void* target = Retrieve(any, held);
+        if (!target) break;
         if (dies(target)) any->ReleaseAllHandles(engine_);
         Release(target, held);
         break;
