@@ -30,13 +30,15 @@ CFontSprite2D* CFontSprite2D::CreateFromFile(std::string_view file, std::string_
 }
 
 CFontSprite2D* CFontSprite2D::Create(std::string_view text, int /*alpha*/, int capacity, CFont* font, int zSort,
-                                     int antialias) {
+                                     int antialias, std::size_t sheetRoom, std::size_t* refusedBytes) {
     if (!font) return nullptr;
     auto* glyphs = new CFontSprite2D(capacity, zSort != 0);
     CFont::AddRef(font);
     glyphs->font_ = font;
     glyphs->logName_ = std::to_string(font->FontSize()) + "px";
+    glyphs->sheetRoom_ = sheetRoom;
     if (!glyphs->BuildFromFont(text, *font, antialias != 0)) {
+        if (refusedBytes) *refusedBytes = glyphs->refusedBytes_;
         WriteDataLog("Failed!");
         delete glyphs;
         return nullptr;
@@ -54,6 +56,14 @@ void CFontSprite2D::LoadSheet(int index, const std::string& name, std::string_vi
         sheet = CTexture::CreateFromFile((name + source).c_str(), textureFormat);
     else
         sheet = CTexture::CreateFromLAG(source.c_str(), name.c_str(), textureFormat);
+}
+
+bool CFontSprite2D::MayCreateSheets(int count, int width, int height) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(width) *
+                              static_cast<std::size_t>(height) * sizeof(std::uint32_t);
+    if (bytes <= sheetRoom_) return true;
+    refusedBytes_ = bytes;
+    return false;
 }
 
 bool CFontSprite2D::CreateSheet(int index, int width, int height) {

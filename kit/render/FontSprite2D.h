@@ -4,6 +4,7 @@
 // like a sprite batch. Handles are plain pointers; a null handle makes every call a no-op.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,10 +26,12 @@ public:
     static CFontSprite2D* CreateFromFile(std::string_view file, std::string_view sheetSource, int alpha,
                                          int capacity, int zSort, int textureFormat);
     // Sheets drawn with the font for exactly the characters of text (Shift-JIS), smoothed
-    // when antialias is set; the renderer holds a reference to the font. Null without a font
-    // or when the text needs more than 31 sheets.
+    // when antialias is set; the renderer holds a reference to the font. Null without a font,
+    // when the text needs more than 31 sheets, or when its sheets would take more than
+    // sheetRoom bytes: then no sheet is made and *refusedBytes (when given) is what they would
+    // have taken.
     static CFontSprite2D* Create(std::string_view text, int alpha, int capacity, CFont* font, int zSort,
-                                 int antialias);
+                                 int antialias, std::size_t sheetRoom = SIZE_MAX, std::size_t* refusedBytes = nullptr);
     static void Release(CFontSprite2D* glyphs);
 
     // Empties the queue.
@@ -49,6 +52,7 @@ private:
     ~CFontSprite2D() override;
 
     void LoadSheet(int index, const std::string& name, std::string_view sheetSource, int textureFormat) override;
+    bool MayCreateSheets(int count, int width, int height) override;
     bool CreateSheet(int index, int width, int height) override;
     void DrawGlyph(int sheet, int x, int y, std::span<const std::uint8_t> coverage, int width, int height) override;
     void ReleaseSheets() override;
@@ -57,6 +61,8 @@ private:
 
     std::array<CTexture*, kMaxGlyphSheets> sheets_{};
     CFont* font_ = nullptr;
+    std::size_t sheetRoom_ = SIZE_MAX;  // bytes a run-time font's sheets may take
+    std::size_t refusedBytes_ = 0;      // what the sheets refused for want of room would take
     std::vector<kit::Quad> quads_;
     bool zSort_;
     std::string logName_;                // the font as the draw log names it

@@ -130,6 +130,25 @@ TEST_F(TextGolden, TheDrawLogHoldsTheRenderedTexts) {
     CFontSprite2D::Release(built);
 }
 
+// The sheets of a run-time font are weighed against the room given before any is made.
+TEST(FontSprite2D, SheetsPastTheRoomGivenAreNotMade) {
+    CFont* face = CFont::Create(kGothic, 12, false, false);
+    ASSERT_NE(face, nullptr);
+    constexpr std::size_t kSheet = 64 * 64 * 4;  // six 14-pixel cells fit one 64 x 64 sheet
+    for (const auto& [room, built] : {std::pair{kSheet, true}, std::pair{kSheet - 1, false}}) {
+        std::size_t refused = 0;
+        CFontSprite2D* glyphs = CFontSprite2D::Create("Sorvin", 1, 16, face, 0, 0, room, &refused);
+        EXPECT_EQ(glyphs != nullptr, built) << room;
+        EXPECT_EQ(refused, built ? 0 : kSheet) << room;
+        if (glyphs) {
+            EXPECT_EQ(glyphs->SheetCount(), 1);
+            EXPECT_EQ(glyphs->SheetWidth(), 64);
+        }
+        CFontSprite2D::Release(glyphs);
+    }
+    CFont::Release(face);
+}
+
 TEST(FontSprite2D, NullHandlesDoNothing) {
     EXPECT_EQ(CFontSprite2D::Create("abc", 1, 16, nullptr, 0, 0), nullptr);
     CFontSprite2D::Begin(nullptr, 0);
