@@ -41,6 +41,9 @@ public:
     static void DrawText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z, std::uint32_t colour);
     static void End(CFontSprite2D* glyphs);
     static void Render(CFontSprite2D* glyphs);
+    // Begin, DrawText and Render of one text in one call: the glyphs are drawn a few thousand at
+    // a time, so that a text of any length takes no more memory than a short one.
+    static void RenderText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z, std::uint32_t colour);
 
     const CTexture* Sheet(int index) const {
         return index >= 0 && index < kMaxGlyphSheets ? sheets_[static_cast<std::size_t>(index)] : nullptr;
@@ -56,6 +59,8 @@ private:
     bool CreateSheet(int index, int width, int height) override;
     void DrawGlyph(int sheet, int x, int y, std::span<const std::uint8_t> coverage, int width, int height) override;
     void ReleaseSheets() override;
+    // Queues the quads of a text's glyphs; drawn and emptied whenever it holds `batch` of them.
+    void QueueText(std::string_view text, int x, int y, float z, std::uint32_t colour, std::size_t batch);
     int MaxSheetWidth() const override;
     int MaxSheetHeight() const override;
 

@@ -1,6 +1,7 @@
 // Run-time fonts a script asks for make no more than the scene may still hold: the glyph sheets
 // of a font sprite are weighed before any is made, and sheets that would take the scene past
-// its bound raise a script exception instead, which leaves nothing behind.
+// its bound raise a script exception instead, which leaves nothing behind; a message however
+// long is drawn in little memory.
 
 #include "AdvTestSupport.h"
 
@@ -196,6 +197,33 @@ TEST_F(FontBoundsTest, AnOrdinaryFontSpriteDrawsAsBeforeBesideARefusedOne) {
         })");
     EXPECT_EQ(Notes(), Strings{"refused"}) << Traces();
     EXPECT_TRUE(alone == beside);
+}
+
+// A message of a million characters is drawn a few thousand glyphs at a time: queued whole,
+// its glyphs alone would take some 64 MiB every frame, outside any scene's account.
+TEST_F(FontBoundsTest, AMessageAsLongAsTheSceneCouldHoldIsDrawnInLittleMemory) {
+    Notes().clear();
+    auto host = LoadHost(R"(
+        font_sprite line;
+        void main() {
+            font face;
+            font_message glyphs;
+            glyphs.SetMessage('A');
+            line.Init(face, glyphs);
+            string text;
+            text.resize(1000000);
+            for (uint i = 0; i < text.length(); ++i) text[i] = 0x41;
+            line.SetMessage(text);
+            line.color = 0xFFFFFFFF;
+            line.RequestDraw();
+            while (true) suspend();
+        })");
+    EXPECT_FALSE(Frame(*host)) << Traces();
+    const MappedSpaceCap cap(std::size_t{32} << 20);
+    EXPECT_FALSE(DrawnFrame(*host)) << Traces();
+    int lit = 0;
+    for (std::uint32_t pixel : kit::Frame().color) lit += (pixel & 0xFFFFFFu) != 0;
+    EXPECT_GT(lit, 100);
 }
 
 }  // namespace
