@@ -107,12 +107,12 @@ bool GlyphSheetFont::BuildFromFont(std::string_view text, GlyphRasterizer& font,
     // Rows stay within the sheet's height as well as its width.
     const int rows = std::min({sheetWidth_ / cell, sheetHeight_ / cell, kGlyphRowLimit});
     records_.assign(kGlyphCodeCount, GlyphRecord{});
-    if (!CreateSheet(0, sheetWidth_, sheetHeight_)) return false;
-    sheetCount_ = 1;
     if (rows <= 0 && !text.empty()) return false;
 
+    // Every glyph is measured and given its place before any sheet is made, so that the sheets
+    // a text needs are known (and may be refused) before they take memory.
+    std::vector<std::uint16_t> codes;  // by glyph number
     std::array<int, kGlyphRowLimit> rowFill{};
-    std::vector<std::uint8_t> coverage;
     int sheet = 0;
     while (!text.empty()) {
         std::uint16_t code = 0;
@@ -132,19 +132,12 @@ bool GlyphSheetFont::BuildFromFont(std::string_view text, GlyphRasterizer& font,
             if (++row < rows) continue;
             if (sheet + 1 >= kMaxGlyphSheets - 1) return false;  // the 32nd sheet is refused
             ++sheet;
-            if (!CreateSheet(sheet, sheetWidth_, sheetHeight_)) return false;
-            sheetCount_ = sheet + 1;
             rowFill.fill(0);
             row = 0;
         }
 
         const int left = rowFill[static_cast<std::size_t>(row)];
         const int top = row * cell;
-        coverage.assign(static_cast<std::size_t>(blackBox) * static_cast<std::size_t>(size), 0);
-        if (blackBox > 0) {
-            font.Render(code, antialias_, coverage, blackBox, size);
-            DrawGlyph(sheet, left + 1, top + 1, coverage, blackBox, size);
-        }
         GlyphRecord& r = records_[static_cast<std::size_t>(glyphCount_)];
         r.sheet = static_cast<std::uint8_t>(sheet);
         r.a = ClampToSignedByte(m.a);
@@ -155,7 +148,24 @@ bool GlyphSheetFont::BuildFromFont(std::string_view text, GlyphRasterizer& font,
         r.right = static_cast<std::uint16_t>(left + cellWidth);
         r.bottom = static_cast<std::uint16_t>(top + cell);
         codeMap_[index] = static_cast<std::uint16_t>(glyphCount_++);
+        codes.push_back(code);
         rowFill[static_cast<std::size_t>(row)] += cellWidth;
+    }
+
+    const int sheets = sheet + 1;
+    if (!MayCreateSheets(sheets, sheetWidth_, sheetHeight_)) return false;
+    for (int i = 0; i < sheets; ++i) {
+        if (!CreateSheet(i, sheetWidth_, sheetHeight_)) return false;
+        sheetCount_ = i + 1;
+    }
+    std::vector<std::uint8_t> coverage;
+    for (std::size_t glyph = 0; glyph < codes.size(); ++glyph) {
+        const GlyphRecord& r = records_[glyph];
+        const int blackBox = r.cellWidth - 2;
+        if (blackBox <= 0) continue;
+        coverage.assign(static_cast<std::size_t>(blackBox) * static_cast<std::size_t>(size), 0);
+        font.Render(codes[glyph], antialias_, coverage, blackBox, size);
+        DrawGlyph(r.sheet, r.left + 1, r.top + 1, coverage, blackBox, size);
     }
     return true;
 }

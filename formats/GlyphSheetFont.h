@@ -78,7 +78,9 @@ public:
     // more than 32 sheets, names or records that run past its end.
     bool ParseLfd(std::span<const std::uint8_t> image, std::string_view sheetSource, int textureFormat);
     // Draws the characters of text (up to its first NUL) with the font onto new sheets, one
-    // glyph per distinct character. False when the font cannot be used or the text needs more than 31 sheets.
+    // glyph per distinct character. False when the font cannot be used, the text needs more than
+    // 31 sheets or the renderer refuses the sheets it needs (in these cases no sheet is made), or
+    // when a sheet cannot be made.
     bool BuildFromFont(std::string_view text, GlyphRasterizer& font, bool antialias);
 
     // The record of a Shift-JIS code, or null when it has no glyph.
@@ -107,6 +109,9 @@ public:
 protected:
     // Sheet hooks of the renderer. Sheet i of an LFD font from its name and source.
     virtual void LoadSheet(int index, const std::string& name, std::string_view sheetSource, int textureFormat) = 0;
+    // Whether a run-time font may make `count` sheets of width x height: asked once every glyph
+    // has its place, before the first sheet is made. A refusal fails the build.
+    virtual bool MayCreateSheets(int /*count*/, int /*width*/, int /*height*/) { return true; }
     // A new transparent sheet of a run-time font; false when it cannot be made.
     virtual bool CreateSheet(int index, int width, int height) = 0;
     // White coverage of one glyph onto a run-time sheet at (x, y).

@@ -30,13 +30,15 @@ CFontSprite2D* CFontSprite2D::CreateFromFile(std::string_view file, std::string_
 }
 
 CFontSprite2D* CFontSprite2D::Create(std::string_view text, int /*alpha*/, int capacity, CFont* font, int zSort,
-                                     int antialias) {
+                                     int antialias, std::size_t sheetRoom, std::size_t* refusedBytes) {
     if (!font) return nullptr;
     auto* glyphs = new CFontSprite2D(capacity, zSort != 0);
     CFont::AddRef(font);
     glyphs->font_ = font;
     glyphs->logName_ = std::to_string(font->FontSize()) + "px";
+    glyphs->sheetRoom_ = sheetRoom;
     if (!glyphs->BuildFromFont(text, *font, antialias != 0)) {
+        if (refusedBytes) *refusedBytes = glyphs->refusedBytes_;
         WriteDataLog("Failed!");
         delete glyphs;
         return nullptr;
@@ -54,6 +56,14 @@ void CFontSprite2D::LoadSheet(int index, const std::string& name, std::string_vi
         sheet = CTexture::CreateFromFile((name + source).c_str(), textureFormat);
     else
         sheet = CTexture::CreateFromLAG(source.c_str(), name.c_str(), textureFormat);
+}
+
+bool CFontSprite2D::MayCreateSheets(int count, int width, int height) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(width) *
+                              static_cast<std::size_t>(height) * sizeof(std::uint32_t);
+    if (bytes <= sheetRoom_) return true;
+    refusedBytes_ = bytes;
+    return false;
 }
 
 bool CFontSprite2D::CreateSheet(int index, int width, int height) {
@@ -96,21 +106,40 @@ void CFontSprite2D::Begin(CFontSprite2D* glyphs, int /*flags*/) {
     glyphs->texts_.clear();
 }
 
+void CFontSprite2D::QueueText(std::string_view text, int x, int y, float z, std::uint32_t colour, std::size_t batch) {
+    // The kit's renderers add no spacing and give one-byte characters half an advance, so
+    // that half-width letters and digits stand as close as in the fonts' own sheets.
+    LayOutText(text, static_cast<float>(x), static_cast<float>(y), 0, true,
+               [&](const GlyphRecord& r, float left, float top) {
+                   const CTexture* sheet = Sheet(r.sheet);
+                   if (!sheet) return;
+                   const float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
+                   quads_.push_back(kit::Quad{sheet, {left, top, w, h},
+                                              {static_cast<float>(r.left), static_cast<float>(r.top), w, h}, z,
+                                              colour, 0, 0.0f, 0.0f});
+                   if (quads_.size() < batch) return;
+                   kit::DrawQuads(quads_, zSort_, kit::Frame(), kit::States());
+                   quads_.clear();
+               });
+}
+
 void CFontSprite2D::DrawText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z,
                              std::uint32_t colour) {
     if (!glyphs) return;
     if (kit::DrawLogEnabled()) glyphs->texts_.push_back({glyphs->logName_, x, y, colour, std::string(text)});
-    // The kit's renderers add no spacing and give one-byte characters half an advance, so
-    // that half-width letters and digits stand as close as in the fonts' own sheets.
-    glyphs->LayOutText(text, static_cast<float>(x), static_cast<float>(y), 0, true,
-                       [&](const GlyphRecord& r, float left, float top) {
-                           const CTexture* sheet = glyphs->Sheet(r.sheet);
-                           if (!sheet) return;
-                           const float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
-                           glyphs->quads_.push_back(kit::Quad{sheet, {left, top, w, h},
-                                                              {static_cast<float>(r.left), static_cast<float>(r.top), w, h},
-                                                              z, colour, 0, 0.0f, 0.0f});
-                       });
+    glyphs->QueueText(text, x, y, z, colour, SIZE_MAX);
+}
+
+void CFontSprite2D::RenderText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z,
+                               std::uint32_t colour) {
+    // Every quad of one text has the same depth, so drawing them in batches keeps their order.
+    constexpr std::size_t kBatch = 4096;
+    if (!glyphs) return;
+    Begin(glyphs, 0);
+    if (kit::DrawLogEnabled()) kit::LogText({glyphs->logName_, x, y, colour, std::string(text)});
+    glyphs->QueueText(text, x, y, z, colour, kBatch);
+    kit::DrawQuads(glyphs->quads_, glyphs->zSort_, kit::Frame(), kit::States());
+    glyphs->quads_.clear();
 }
 
 // Nothing to finish: the queue is drawn as it stands.

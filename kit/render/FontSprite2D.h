@@ -4,6 +4,7 @@
 // like a sprite batch. Handles are plain pointers; a null handle makes every call a no-op.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,10 +26,12 @@ public:
     static CFontSprite2D* CreateFromFile(std::string_view file, std::string_view sheetSource, int alpha,
                                          int capacity, int zSort, int textureFormat);
     // Sheets drawn with the font for exactly the characters of text (Shift-JIS), smoothed
-    // when antialias is set; the renderer holds a reference to the font. Null without a font
-    // or when the text needs more than 31 sheets.
+    // when antialias is set; the renderer holds a reference to the font. Null without a font,
+    // when the text needs more than 31 sheets, or when its sheets would take more than
+    // sheetRoom bytes: then no sheet is made and *refusedBytes (when given) is what they would
+    // have taken.
     static CFontSprite2D* Create(std::string_view text, int alpha, int capacity, CFont* font, int zSort,
-                                 int antialias);
+                                 int antialias, std::size_t sheetRoom = SIZE_MAX, std::size_t* refusedBytes = nullptr);
     static void Release(CFontSprite2D* glyphs);
 
     // Empties the queue.
@@ -38,6 +41,9 @@ public:
     static void DrawText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z, std::uint32_t colour);
     static void End(CFontSprite2D* glyphs);
     static void Render(CFontSprite2D* glyphs);
+    // Begin, DrawText and Render of one text in one call: the glyphs are drawn a few thousand at
+    // a time, so that a text of any length takes no more memory than a short one.
+    static void RenderText(CFontSprite2D* glyphs, std::string_view text, int x, int y, float z, std::uint32_t colour);
 
     const CTexture* Sheet(int index) const {
         return index >= 0 && index < kMaxGlyphSheets ? sheets_[static_cast<std::size_t>(index)] : nullptr;
@@ -49,14 +55,19 @@ private:
     ~CFontSprite2D() override;
 
     void LoadSheet(int index, const std::string& name, std::string_view sheetSource, int textureFormat) override;
+    bool MayCreateSheets(int count, int width, int height) override;
     bool CreateSheet(int index, int width, int height) override;
     void DrawGlyph(int sheet, int x, int y, std::span<const std::uint8_t> coverage, int width, int height) override;
     void ReleaseSheets() override;
+    // Queues the quads of a text's glyphs; drawn and emptied whenever it holds `batch` of them.
+    void QueueText(std::string_view text, int x, int y, float z, std::uint32_t colour, std::size_t batch);
     int MaxSheetWidth() const override;
     int MaxSheetHeight() const override;
 
     std::array<CTexture*, kMaxGlyphSheets> sheets_{};
     CFont* font_ = nullptr;
+    std::size_t sheetRoom_ = SIZE_MAX;  // bytes a run-time font's sheets may take
+    std::size_t refusedBytes_ = 0;      // what the sheets refused for want of room would take
     std::vector<kit::Quad> quads_;
     bool zSort_;
     std::string logName_;                // the font as the draw log names it

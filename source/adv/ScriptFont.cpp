@@ -3,6 +3,7 @@
 #include "formats/ShiftJis.h"
 #include "kit/render/Font.h"
 #include "kit/render/FontSprite2D.h"
+#include "source/adv/RunHeap.h"
 #include "source/adv/SpriteManager.h"
 
 namespace adv {
@@ -93,22 +94,29 @@ ScriptFontSprite& ScriptFontSprite::Assign(const ScriptFontSprite& other) {
     return *this;
 }
 
-void ScriptFontSprite::Init(const ScriptFont& font, const ScriptFontMessage& glyphs) {
+std::size_t ScriptFontSprite::Init(const ScriptFont& font, const ScriptFontMessage& glyphs) {
     ReleaseResources();
-    Build(font, glyphs);
+    return Build(font, glyphs);
 }
 
-void ScriptFontSprite::Build(const ScriptFont& font, const ScriptFontMessage& glyphs) {
+std::size_t ScriptFontSprite::Build(const ScriptFont& font, const ScriptFontMessage& glyphs) {
     CSpriteManager& manager = CSpriteManager::Get();
     fontKey_ = font.MakeCacheKey();
     glyphKey_ = glyphs.MakeCacheKey(fontKey_);
     font_ = manager.Fonts().Acquire(fontKey_,
                                     [&] { return CFont::Create(font.name, font.size, font.is_italic, font.is_bold); });
+    // The sheets are what a large font over many characters makes by the gigabyte; they are
+    // weighed against what the scene may still take before any is made.
+    std::size_t refused = 0;
     glyphSprite_ = manager.GlyphSprites().Acquire(glyphKey_, [&] {
         return CFontSprite2D::Create(glyphs.message, glyphs.is_alpha ? 1 : 0, glyphs.glyphCapacity * kVerticesPerGlyph,
-                                     font_, glyphs.is_zsort ? 1 : 0, glyphs.is_antialias ? 1 : 0);
+                                     font_, glyphs.is_zsort ? 1 : 0, glyphs.is_antialias ? 1 : 0, RunHeap::Room(),
+                                     &refused);
     });
+    // A refusal is not kept: the same text may be built once the scene has let go of something.
+    if (refused > 0) ReleaseResources();
     manager.ArmShutdownHook();
+    return refused;
 }
 
 void ScriptFontSprite::ReleaseResources() {

@@ -6,6 +6,7 @@
 
 #include "source/adv/ScriptRect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -88,8 +89,10 @@ public:
 
     ScriptFontSprite& Assign(const ScriptFontSprite& other);
     void Release();
-    // Gives up its font and glyph sprite, then takes those of the descriptions.
-    void Init(const ScriptFont& font, const ScriptFontMessage& glyphs);
+    // Gives up its font and glyph sprite, then takes those of the descriptions. 0, or (the
+    // sprite then left with neither) the bytes of new glyph sheets it did not make, since they
+    // would have taken the scene past its bound.
+    std::size_t Init(const ScriptFont& font, const ScriptFontMessage& glyphs);
     void ReleaseResources();
     // Forgets kit objects that the manager has already released (kit shutdown).
     void DropResources();
@@ -114,7 +117,7 @@ public:
 private:
     ~ScriptFontSprite();
 
-    void Build(const ScriptFont& font, const ScriptFontMessage& glyphs);
+    std::size_t Build(const ScriptFont& font, const ScriptFontMessage& glyphs);
 
     CFont* font_ = nullptr;
     CFontSprite2D* glyphSprite_ = nullptr;

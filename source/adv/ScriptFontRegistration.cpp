@@ -7,6 +7,7 @@
 #include <angelscript.h>
 
 #include <cstddef>
+#include <string>
 
 namespace adv {
 
@@ -51,8 +52,14 @@ void RequestDraw(asIScriptGeneric* gen) { Self<ScriptFontSprite>(gen)->RequestDr
 void CancelDraw(asIScriptGeneric* gen) { Self<ScriptFontSprite>(gen)->CancelDraw(); }
 
 void Init(asIScriptGeneric* gen) {
-    Self<ScriptFontSprite>(gen)->Init(*static_cast<const ScriptFont*>(gen->GetArgObject(0)),
-                                      *static_cast<const ScriptFontMessage*>(gen->GetArgObject(1)));
+    const auto& font = *static_cast<const ScriptFont*>(gen->GetArgObject(0));
+    const std::size_t refused =
+        Self<ScriptFontSprite>(gen)->Init(font, *static_cast<const ScriptFontMessage*>(gen->GetArgObject(1)));
+    if (refused == 0) return;
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string message = "The font sprite's glyph sheets (" + std::to_string((refused + kMiB - 1) / kMiB) +
+                                " MiB at size " + std::to_string(font.size) + ") would take the scene past its memory";
+    if (asIScriptContext* context = asGetActiveContext()) context->SetException(message.c_str());
 }
 
 // The shared shape of the three types: factories, assignment and reference counting. Plain

@@ -133,13 +133,10 @@ void CSpriteManager::DrawFontSprites() {
         group.push_back(sprite);
     });
     for (CFontSprite2D* glyphs : groups) {
-        for (const ScriptFontSprite* sprite : members[glyphs]) {
-            CFontSprite2D::Begin(glyphs, 0);
-            CFontSprite2D::DrawText(glyphs, sprite->DrawnText(), TextPosition(sprite->dst.x),
-                                    TextPosition(sprite->dst.y), sprite->dst_z, sprite->color);
-            CFontSprite2D::End(glyphs);
-            CFontSprite2D::Render(glyphs);
-        }
+        // A message as long as the scene could hold is drawn in batches, not queued whole.
+        for (const ScriptFontSprite* sprite : members[glyphs])
+            CFontSprite2D::RenderText(glyphs, sprite->DrawnText(), TextPosition(sprite->dst.x),
+                                      TextPosition(sprite->dst.y), sprite->dst_z, sprite->color);
     }
 }
 

@@ -16,6 +16,8 @@ namespace {
 class RecordingFont final : public GlyphSheetFont {
 public:
     int maxWidth = 4096, maxHeight = 4096;
+    int maySheets = 32;                                              // sheets it lets a build make
+    std::vector<std::tuple<int, int, int>> asked;                   // sheet count, width, height
     std::vector<std::tuple<int, std::string, std::string>> loaded;  // index, name, source
     std::vector<std::pair<int, int>> created;                      // sheet sizes
     std::vector<std::tuple<int, int, int>> drawn;                  // sheet, x, y
@@ -23,6 +25,10 @@ public:
 private:
     void LoadSheet(int index, const std::string& name, std::string_view source, int) override {
         loaded.emplace_back(index, name, std::string(source));
+    }
+    bool MayCreateSheets(int count, int width, int height) override {
+        asked.emplace_back(count, width, height);
+        return count <= maySheets;
     }
     bool CreateSheet(int, int width, int height) override {
         created.emplace_back(width, height);
@@ -229,12 +235,32 @@ TEST(GlyphSheetFont, RefusesTextsNeedingMoreThan31Sheets) {
         if (fits) {
             EXPECT_EQ(font.SheetCount(), 31);
         }
+        // A text that needs too many sheets is refused before it draws anything.
+        EXPECT_EQ(font.created.size(), fits ? 31u : 0u) << count;
+        EXPECT_EQ(raster.renders, fits ? 31 : 0) << count;
     }
     // A glyph wider than a sheet can never be placed.
     RecordingFont font;
     font.maxWidth = 32;
     FakeRasterizer wide(16, 40);
     EXPECT_FALSE(font.BuildFromFont("W", wide, true));
+}
+
+// The renderer weighs the sheets a text needs, once every glyph has its place, and may refuse
+// them before any is made.
+TEST(GlyphSheetFont, TheRendererMayRefuseTheSheetsBeforeAnyIsMade) {
+    const std::string text = "ABCDEFGHIJ";  // two 22-pixel cells to a 64 x 20 sheet: 5 sheets
+    for (const auto& [allowed, built] : {std::pair{5, true}, std::pair{4, false}}) {
+        RecordingFont font;
+        font.maxHeight = 20;
+        font.maySheets = allowed;
+        FakeRasterizer raster(16, 20);
+        EXPECT_EQ(font.BuildFromFont(text, raster, true), built) << allowed;
+        EXPECT_EQ(font.asked, (std::vector<std::tuple<int, int, int>>{{5, 64, 20}})) << allowed;
+        EXPECT_EQ(font.created.size(), built ? 5u : 0u) << allowed;
+        EXPECT_EQ(font.drawn.size(), built ? 10u : 0u) << allowed;
+        EXPECT_EQ(raster.renders, built ? 10 : 0) << allowed;
+    }
 }
 
 // The pen: where each glyph lands for a table of texts (font size 10; 'A' has A = 1, 'B'

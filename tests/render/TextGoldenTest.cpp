@@ -2,6 +2,11 @@
 // entries) and fonts built at run time from a system face, with Japanese characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "Golden.h"
 #include "RenderFixtures.h"
 #include "kit/render/DrawLog.h"
@@ -130,12 +135,63 @@ TEST_F(TextGolden, TheDrawLogHoldsTheRenderedTexts) {
     CFontSprite2D::Release(built);
 }
 
+// A text drawn at once, in batches of glyphs, draws and logs what the queue would: here ten
+// thousand glyphs, two by two on a place of their own line, half-transparent, sorted by depth.
+TEST_F(TextGolden, ATextDrawnAtOnceDrawsWhatTheQueueWould) {
+    CFont* face = CFont::Create(kGothic, 12, false, false);
+    ASSERT_NE(face, nullptr);
+    CFontSprite2D* glyphs = CFontSprite2D::Create("Ne", 1, 16, face, 1, 1);
+    CFont::Release(face);
+    ASSERT_NE(glyphs, nullptr);
+    std::string text;
+    for (int line = 0; line < 10; ++line) {
+        for (int i = 0; i < 500; ++i) text += "Ne\b";  // the pen ends where it began
+        text += "\n";
+    }
+    kit::EnableDrawLog(true);
+    kit::ClearDrawLog();
+    Draw(glyphs, {{text, 20, 30, 0x20FFFFFFu}});
+    const std::vector<std::uint32_t> queued(kit::Frame().color.begin(), kit::Frame().color.end());
+    kit::test::ResetFrame(0xFF203040u);
+    CFontSprite2D::RenderText(glyphs, text, 20, 30, 32767.0f, 0x20FFFFFFu);
+    EXPECT_TRUE(std::equal(queued.begin(), queued.end(), kit::Frame().color.begin()));
+    EXPECT_NE(queued, std::vector<std::uint32_t>(queued.size(), 0xFF203040u));
+    const auto& log = kit::TextLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(std::tie(log[1].font, log[1].x, log[1].y, log[1].colour, log[1].text),
+              std::tie(log[0].font, log[0].x, log[0].y, log[0].colour, log[0].text));
+    EXPECT_EQ(glyphs->QueuedQuads(), 0);
+    kit::ClearDrawLog();
+    kit::EnableDrawLog(false);
+    CFontSprite2D::Release(glyphs);
+}
+
+// The sheets of a run-time font are weighed against the room given before any is made.
+TEST(FontSprite2D, SheetsPastTheRoomGivenAreNotMade) {
+    CFont* face = CFont::Create(kGothic, 12, false, false);
+    ASSERT_NE(face, nullptr);
+    constexpr std::size_t kSheet = 64 * 64 * 4;  // six 14-pixel cells fit one 64 x 64 sheet
+    for (const auto& [room, built] : {std::pair{kSheet, true}, std::pair{kSheet - 1, false}}) {
+        std::size_t refused = 0;
+        CFontSprite2D* glyphs = CFontSprite2D::Create("Sorvin", 1, 16, face, 0, 0, room, &refused);
+        EXPECT_EQ(glyphs != nullptr, built) << room;
+        EXPECT_EQ(refused, built ? 0 : kSheet) << room;
+        if (glyphs) {
+            EXPECT_EQ(glyphs->SheetCount(), 1);
+            EXPECT_EQ(glyphs->SheetWidth(), 64);
+        }
+        CFontSprite2D::Release(glyphs);
+    }
+    CFont::Release(face);
+}
+
 TEST(FontSprite2D, NullHandlesDoNothing) {
     EXPECT_EQ(CFontSprite2D::Create("abc", 1, 16, nullptr, 0, 0), nullptr);
     CFontSprite2D::Begin(nullptr, 0);
     CFontSprite2D::DrawText(nullptr, "abc", 0, 0, 0.0f, 0xFFFFFFFFu);
     CFontSprite2D::End(nullptr);
     CFontSprite2D::Render(nullptr);
+    CFontSprite2D::RenderText(nullptr, "abc", 0, 0, 0.0f, 0xFFFFFFFFu);
     CFontSprite2D::Release(nullptr);
     CFont::Release(nullptr);
 }
