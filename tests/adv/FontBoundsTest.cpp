@@ -3,6 +3,7 @@
 // its bound raise a script exception instead, which leaves nothing behind; a message however
 // long is drawn in little memory.
 
+#include "AddressSpaceCap.h"
 #include "AdvTestSupport.h"
 
 #include "kit/render/FrameBuffer.h"
@@ -11,8 +12,6 @@
 #include "source/adv/ScriptMemory.h"
 #include "source/adv/SpriteManager.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -20,50 +19,11 @@
 
 namespace {
 
+using advtest::AddressSpaceCap;
 using advtest::AdvTest;
 using advtest::Notes;
 
 using Strings = std::vector<std::string>;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SORNEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SORNEL_ASAN 1
-#endif
-#endif
-
-// Caps the address space at what is mapped now and `extra` bytes more, so that sheets made past
-// the scene's bound fail the test rather than take the machine's memory (outside the address
-// sanitizer, which needs a vast address space).
-class MappedSpaceCap {
-public:
-    explicit MappedSpaceCap(std::size_t extra) {
-#ifndef SORNEL_ASAN
-        unsigned long pages = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (!statm) return;
-        const bool read = std::fscanf(statm, "%lu", &pages) == 1;
-        std::fclose(statm);
-        if (!read || ::getrlimit(RLIMIT_AS, &old_) != 0) return;
-        rlimit capped = old_;
-        const rlim_t mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-        capped.rlim_cur = std::min<rlim_t>(old_.rlim_cur, mapped + extra);
-        set_ = ::setrlimit(RLIMIT_AS, &capped) == 0;
-#else
-        (void)extra;
-#endif
-    }
-    ~MappedSpaceCap() {
-        if (set_) ::setrlimit(RLIMIT_AS, &old_);
-    }
-    MappedSpaceCap(const MappedSpaceCap&) = delete;
-    MappedSpaceCap& operator=(const MappedSpaceCap&) = delete;
-
-private:
-    rlimit old_{};
-    bool set_ = false;
-};
 
 constexpr std::size_t kBound = std::size_t{64} << 20;
 
@@ -98,7 +58,7 @@ protected:
         const std::size_t idle = adv::ScriptMemory::InUse();
         Notes().clear();
         {
-            const MappedSpaceCap cap(2 * kBound + (std::size_t{256} << 20));
+            const AddressSpaceCap cap(2 * kBound + (std::size_t{256} << 20));
             auto host = LoadHost(kCharacters + script + "\nvoid exit() { note('exit'); }\n");
             EXPECT_EQ(FramesUntilOver(*host), 1) << name;
         }
@@ -219,7 +179,7 @@ TEST_F(FontBoundsTest, AMessageAsLongAsTheSceneCouldHoldIsDrawnInLittleMemory) {
             while (true) suspend();
         })");
     EXPECT_FALSE(Frame(*host)) << Traces();
-    const MappedSpaceCap cap(std::size_t{32} << 20);
+    const AddressSpaceCap cap(std::size_t{32} << 20);
     EXPECT_FALSE(DrawnFrame(*host)) << Traces();
     int lit = 0;
     for (std::uint32_t pixel : kit::Frame().color) lit += (pixel & 0xFFFFFFu) != 0;
