@@ -220,7 +220,6 @@ std::size_t ScriptCollector::Release(std::size_t work) {
     std::fill(slots_.begin(), slots_.end(), 0u);
     cursor_ = 0;
     phase_ = Phase::Idle;
-    ++collections_;
     return done;
 }
 

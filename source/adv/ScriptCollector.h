@@ -38,8 +38,7 @@ public:
     void Advance(std::size_t work);
     // Drops any collection in progress and runs one whole over every tracked object.
     void CollectAll();
-    // Collections finished, and dead objects found, since the collector was made.
-    std::size_t Collections() const { return collections_; }
+    // Dead objects found since the collector was made.
     std::size_t DeadFound() const { return deadFound_; }
 
 private:
@@ -89,7 +88,6 @@ private:
     std::vector<std::uint32_t> pending_;
     // Where the phase has got to: the objects still to look at (counting down), or the next entry.
     std::size_t cursor_ = 0;
-    std::size_t collections_ = 0;
     std::size_t deadFound_ = 0;
 };
 
