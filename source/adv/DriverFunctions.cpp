@@ -2,7 +2,7 @@
 
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptLoader.h"
-#include "source/adv/ScriptStrings.h"
+#include "source/adv/types/ScriptStrings.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>

@@ -3,7 +3,7 @@
 #include "formats/ShiftJis.h"
 #include "kit/render/Font.h"
 #include "kit/render/FontSprite2D.h"
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 #include "source/adv/SpriteManager.h"
 
 namespace adv {

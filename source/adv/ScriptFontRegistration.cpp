@@ -1,8 +1,8 @@
 // The registration of the three font types on a new engine.
 
 #include "source/adv/ScriptFont.h"
-#include "source/adv/ScriptStringOut.h"
-#include "source/adv/ScriptStrings.h"
+#include "source/adv/types/ScriptStringOut.h"
+#include "source/adv/types/ScriptStrings.h"
 
 #include <angelscript.h>
 

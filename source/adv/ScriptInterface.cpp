@@ -5,7 +5,7 @@
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/ScriptLoader.h"
 #include "source/adv/ScriptSprite.h"
-#include "source/adv/ScriptStrings.h"
+#include "source/adv/types/ScriptStrings.h"
 #include "source/adv/SoundFunctions.h"
 #include "source/schedule/GameMain.h"
 #include "source/task/InputGlobals.h"

@@ -4,15 +4,15 @@
 #include "formats/Lzss.h"
 #include "formats/PackSlots.h"
 #include "kit/Trace.h"
-#include "source/adv/CompileTrial.h"
+#include "source/adv/compile/CompileTrial.h"
 #include "source/adv/IncludeLines.h"
-#include "source/adv/ScriptArray.h"
-#include "source/adv/ScriptCollector.h"
+#include "source/adv/types/ScriptArray.h"
+#include "source/adv/collector/ScriptCollector.h"
 #include "source/adv/ScriptInterface.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
-#include "source/adv/ScriptString.h"
-#include "source/adv/ScriptStringUtils.h"
+#include "source/adv/types/ScriptString.h"
+#include "source/adv/types/ScriptStringUtils.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptany.h>

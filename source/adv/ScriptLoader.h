@@ -4,7 +4,7 @@
 // its "void main()", and its asynchronous executions.
 
 #include "source/adv/AsyncExecution.h"
-#include "source/adv/RunawayGuard.h"
+#include "source/adv/runaway/RunawayGuard.h"
 #include "source/adv/SceneSounds.h"
 
 #include <cstdint>

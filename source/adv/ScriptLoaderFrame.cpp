@@ -3,10 +3,10 @@
 #include "kit/Kit.h"
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
-#include "source/adv/ScriptMemory.h"
-#include "source/adv/ScriptCollector.h"
+#include "source/adv/memory/ScriptMemory.h"
+#include "source/adv/collector/ScriptCollector.h"
 #include "source/task/InputGlobals.h"
 
 #include <angelscript.h>

@@ -3,7 +3,7 @@
 #include "kit/render/Sprite2D.h"
 #include "kit/render/Texture.h"
 #include "source/adv/ScriptNames.h"
-#include "source/adv/ScriptStrings.h"
+#include "source/adv/types/ScriptStrings.h"
 #include "source/adv/SpriteManager.h"
 
 #include <angelscript.h>

@@ -4,7 +4,7 @@
 #include "source/adv/SceneSounds.h"
 #include "source/adv/ScriptLoader.h"
 #include "source/adv/ScriptNames.h"
-#include "source/adv/ScriptStrings.h"
+#include "source/adv/types/ScriptStrings.h"
 
 #include <angelscript.h>
 

@@ -7,9 +7,9 @@
 #include "AdvTestSupport.h"
 
 #include "kit/render/FrameBuffer.h"
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 #include "source/adv/ScriptFont.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/ScriptMemory.h"
 #include "source/adv/SpriteManager.h"
 
 

@@ -1,10 +1,10 @@
 // The game's heap: the accounts that its blocks are charged to, and in a sanitizer build the
 // checks that the sanitizer's own heap would make, which its block headers hide from it.
 
-#include "source/adv/ChargedBlock.h"
-#include "source/adv/RunHeap.h"
-#include "source/adv/RunawayGuard.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/ChargedBlock.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/runaway/RunawayGuard.h"
+#include "source/adv/memory/ScriptMemory.h"
 
 #include <angelscript.h>
 #include <gtest/gtest.h>

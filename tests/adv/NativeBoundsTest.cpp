@@ -6,8 +6,8 @@
 #include "AddressSpaceCap.h"
 #include "AdvTestSupport.h"
 
-#include "source/adv/RunHeap.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/memory/ScriptMemory.h"
 
 #include <algorithm>
 #include <string>

@@ -5,9 +5,9 @@
 #include "AddressSpaceCap.h"
 #include "AdvTestSupport.h"
 
-#include "source/adv/RunHeap.h"
-#include "source/adv/RunawayGuard.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/runaway/RunawayGuard.h"
+#include "source/adv/memory/ScriptMemory.h"
 
 #include <algorithm>
 #include <chrono>

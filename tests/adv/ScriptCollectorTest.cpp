@@ -5,7 +5,7 @@
 
 #include "AdvTestSupport.h"
 
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/ScriptMemory.h"
 
 #include <angelscript.h>
 

@@ -1,8 +1,8 @@
 #include "AdvTestSupport.h"
 
 #include "source/adv/IncludeLines.h"
-#include "source/adv/RunHeap.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/memory/ScriptMemory.h"
 #include "source/adv/ScriptNames.h"
 #include "tools/pack/LzssEncoder.h"
 

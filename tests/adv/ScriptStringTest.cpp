@@ -5,12 +5,12 @@
 
 #include "AdvTestSupport.h"
 
-#include "source/adv/RunHeap.h"
-#include "source/adv/ScriptMemory.h"
-#include "source/adv/ScriptString.h"
-#include "source/adv/ScriptStringUtils.h"
-#include "source/adv/ScriptStrings.h"
-#include "source/adv/TextSearch.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/memory/ScriptMemory.h"
+#include "source/adv/types/ScriptString.h"
+#include "source/adv/types/ScriptStringUtils.h"
+#include "source/adv/types/ScriptStrings.h"
+#include "source/adv/types/TextSearch.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptarray.h>

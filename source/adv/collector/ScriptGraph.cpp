@@ -1,4 +1,4 @@
-#include "source/adv/ScriptGraph.h"
+#include "source/adv/collector/ScriptGraph.h"
 
 #include <cstring>
 

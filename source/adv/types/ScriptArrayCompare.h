@@ -3,7 +3,7 @@
 // type's opCmp, or by a script's own function. Script functions run nested in the calling
 // script's context, watched by its guard like any of its statements.
 
-#include "source/adv/ScriptArraySort.h"
+#include "source/adv/types/ScriptArraySort.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/ScriptMemory.h"
 
-#include "source/adv/ChargedBlock.h"
-#include "source/adv/LargeBlocks.h"
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/ChargedBlock.h"
+#include "source/adv/memory/LargeBlocks.h"
+#include "source/adv/memory/RunHeap.h"
 
 #include <angelscript.h>
 

@@ -1,4 +1,4 @@
-#include "source/adv/ScriptArraySort.h"
+#include "source/adv/types/ScriptArraySort.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "source/adv/LargeBlocks.h"
+#include "source/adv/memory/LargeBlocks.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "source/adv/CompileTrial.h"
+#include "source/adv/compile/CompileTrial.h"
 
 #include <signal.h>
 #include <sys/wait.h>

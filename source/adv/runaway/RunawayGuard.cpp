@@ -1,7 +1,7 @@
-#include "source/adv/RunawayGuard.h"
+#include "source/adv/runaway/RunawayGuard.h"
 
-#include "source/adv/RunHeap.h"
-#include "source/adv/ScriptMemory.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/memory/ScriptMemory.h"
 
 #include <angelscript.h>
 

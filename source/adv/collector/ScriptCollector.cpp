@@ -1,6 +1,6 @@
-#include "source/adv/ScriptCollector.h"
+#include "source/adv/collector/ScriptCollector.h"
 
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 
 #include <algorithm>
 #include <bit>

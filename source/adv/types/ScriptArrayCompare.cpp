@@ -1,4 +1,4 @@
-#include "source/adv/ScriptArrayCompare.h"
+#include "source/adv/types/ScriptArrayCompare.h"
 
 #include <angelscript.h>
 

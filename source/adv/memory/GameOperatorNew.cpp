@@ -8,8 +8,8 @@
 // nothing: no type of the game's is aligned past malloc's alignment, and neither the script
 // engine nor its add-ons ask for over-aligned memory.
 
-#include "source/adv/ChargedBlock.h"
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/ChargedBlock.h"
+#include "source/adv/memory/RunHeap.h"
 
 #include <cstdint>
 #include <cstdlib>

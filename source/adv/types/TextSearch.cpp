@@ -1,4 +1,4 @@
-#include "source/adv/TextSearch.h"
+#include "source/adv/types/TextSearch.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 // held, and the collector frees garbage at the pace it is made, so a heavy but finite scene
 // meets no limit: only a runaway does.
 
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
-#include "source/adv/ScriptArray.h"
+#include "source/adv/types/ScriptArray.h"
 
-#include "source/adv/RunHeap.h"
-#include "source/adv/ScriptArrayCompare.h"
-#include "source/adv/ScriptArraySort.h"
+#include "source/adv/memory/RunHeap.h"
+#include "source/adv/types/ScriptArrayCompare.h"
+#include "source/adv/types/ScriptArraySort.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptarray.h>

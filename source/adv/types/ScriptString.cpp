@@ -1,8 +1,8 @@
-#include "source/adv/ScriptString.h"
+#include "source/adv/types/ScriptString.h"
 
-#include "source/adv/ScriptNumberText.h"
-#include "source/adv/ScriptStringRoom.h"
-#include "source/adv/TextSearch.h"
+#include "source/adv/types/ScriptNumberText.h"
+#include "source/adv/types/ScriptStringRoom.h"
+#include "source/adv/types/TextSearch.h"
 
 #include <angelscript.h>
 

@@ -1,7 +1,7 @@
-#include "source/adv/ScriptStringUtils.h"
+#include "source/adv/types/ScriptStringUtils.h"
 
-#include "source/adv/ScriptStringRoom.h"
-#include "source/adv/TextSearch.h"
+#include "source/adv/types/ScriptStringRoom.h"
+#include "source/adv/types/TextSearch.h"
 
 #include <angelscript.h>
 #include <angelscript/scriptarray.h>

@@ -1,6 +1,6 @@
-#include "source/adv/ScriptStringRoom.h"
+#include "source/adv/types/ScriptStringRoom.h"
 
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 
 #include <angelscript.h>
 

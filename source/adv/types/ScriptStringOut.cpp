@@ -1,4 +1,4 @@
-#include "source/adv/ScriptStringOut.h"
+#include "source/adv/types/ScriptStringOut.h"
 
 #include <angelscript.h>
 

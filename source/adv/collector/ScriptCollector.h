@@ -15,8 +15,8 @@
 // A collection can run in increments of bounded work (the objects it looks at and the references
 // it follows), over the objects the engine has tracked for a while, or whole at once over all.
 
-#include "source/adv/LargeBlocks.h"
-#include "source/adv/ScriptGraph.h"
+#include "source/adv/memory/LargeBlocks.h"
+#include "source/adv/collector/ScriptGraph.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "source/adv/ScriptNumberText.h"
+#include "source/adv/types/ScriptNumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // new[]'s memory, of the engine's, or the engine's free of operator new's) is reported and ends
 // the program. Elsewhere a free checks nothing, as a plain malloc heap does not.
 
-#include "source/adv/RunHeap.h"
+#include "source/adv/memory/RunHeap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "source/adv/ScriptStrings.h"
+#include "source/adv/types/ScriptStrings.h"
 
 #include <cstring>
 #include <new>
