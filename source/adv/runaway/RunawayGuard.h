@@ -9,6 +9,8 @@
 
 #include "source/adv/memory/RunHeap.h"
 
+#include <time.h>
+
 #include <chrono>
 
 namespace AngelScript {
@@ -23,7 +25,9 @@ public:
 
     // One run of a script (an execution, or a build running the global initialisers): it
     // starts now, may last `seconds`, and this thread's heap allocations are charged to the
-    // guard's scene until it ends.
+    // guard's scene until it ends. A run begun inside another of the same guard (the scene's
+    // end in its last frame) is part of it: it keeps the outer run's deadline, and only what
+    // the inner run meets trips it.
     class Run {
     public:
         Run(RunawayGuard& guard, double seconds);
@@ -56,12 +60,23 @@ public:
     double TrippedAfterSeconds() const { return trippedAfter_.count(); }
 
 private:
+    // The coarse monotonic clock reads in a few nanoseconds, without a system call, so every
+    // statement looks at it: one slow statement (a sort of a large array, a scan of a long
+    // string) cannot hide a thousand more behind it. Its few milliseconds of resolution are
+    // nothing against the limit.
+    static std::chrono::nanoseconds Now() {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+    static std::chrono::nanoseconds Nanoseconds(double seconds);
     void Arm(double seconds);
+    void Join(double seconds);
     void Stop(AngelScript::asIScriptContext* context, Trip trip);
 
     RunHeap::Account account_;
     std::chrono::nanoseconds start_{};
-    std::chrono::duration<double> limit_{0.0};
+    std::chrono::nanoseconds deadline_{};
     std::chrono::duration<double> trippedAfter_{0.0};
     Trip trip_ = Trip::None;
 };
