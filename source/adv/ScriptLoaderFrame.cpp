@@ -115,8 +115,9 @@ bool CScriptLoader::Update() {
 }
 
 void CScriptLoader::LineCallback(asIScriptContext* context) {
+    // Every statement of every script pays for what is tested here before the first return.
     guard_.Check(context);
-    if (collecting_ || guard_.Tripped() || ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection) {
+    if (ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection || collecting_ || guard_.Tripped()) {
         return;
     }
     // A run that makes many objects pays for their collection as it goes; destructors run here

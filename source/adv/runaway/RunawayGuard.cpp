@@ -35,14 +35,16 @@ void RunawayGuard::Arm(double seconds) {
     start_ = Now();
     deadline_ = start_ + Nanoseconds(seconds);
     trip_ = Trip::None;
+    attention_ = true;
 }
 
 void RunawayGuard::Join(double seconds) {
     deadline_ = std::min(deadline_, Now() + Nanoseconds(seconds));
     trip_ = Trip::None;
+    attention_ = true;
 }
 
-void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
+void RunawayGuard::Attend(AngelScript::asIScriptContext* context) {
     // The scene came to hold more than the bound within the last statement (perhaps refused,
     // and caught by the script).
     if (Tripped()) {
@@ -51,6 +53,7 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
     }
     if (RunHeap::EngineHeld(account_) > ScriptMemory::Budget) return Stop(context, Trip::Memory);
     if (RunHeap::Held(account_) > RunHeap::Bound) return Stop(context, Trip::Held);
+    attention_ = false;
     // One native call (a search through a long text) may have run far past the limit.
     const std::chrono::nanoseconds now = Now();
     if (now >= deadline_) {
@@ -60,6 +63,7 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
 }
 
 void RunawayGuard::HeldPastBound() {
+    attention_ = true;
     if (Tripped()) return;
     trip_ = Trip::Held;
 }
@@ -89,6 +93,7 @@ bool RunawayGuard::MayRefuseAllocation() {
 
 void RunawayGuard::Stop(AngelScript::asIScriptContext* context, Trip trip) {
     trip_ = trip;
+    attention_ = true;
     context->Abort();
 }
 

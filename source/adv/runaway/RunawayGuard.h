@@ -45,10 +45,17 @@ public:
     RunawayGuard(const RunawayGuard&) = delete;
     RunawayGuard& operator=(const RunawayGuard&) = delete;
 
-    // The line callback: aborts the context once the run has passed a limit.
-    void Check(AngelScript::asIScriptContext* context);
+    // The line callback: aborts the context once the run has passed a limit. Every statement of
+    // every script pays for it, so it reads the clock and one flag, which is set whenever there
+    // is more to look at (a run just begun, a bound or the budget passed, a trip).
+    void Check(AngelScript::asIScriptContext* context) {
+        if (attention_ || Now() >= deadline_) Attend(context);
+    }
     // The scene has come to hold more than the bound: the run ends at its next statement.
     void HeldPastBound();
+    // The scene's engine memory or all it holds may be past a limit: the next statement looks.
+    // It may go back below before then (a block grown by copying), and the run goes on.
+    void MayBePastBound() { attention_ = true; }
     // Whether an allocation past the bound may be refused (std::bad_alloc) rather than made:
     // only where the native function the script is calling is known to be safe against it.
     static bool MayRefuseAllocation();
@@ -72,9 +79,12 @@ private:
     static std::chrono::nanoseconds Nanoseconds(double seconds);
     void Arm(double seconds);
     void Join(double seconds);
+    // Check's slower part: the trip, the bounds and the deadline looked at in full.
+    void Attend(AngelScript::asIScriptContext* context);
     void Stop(AngelScript::asIScriptContext* context, Trip trip);
 
     RunHeap::Account account_;
+    bool attention_ = true;
     std::chrono::nanoseconds start_{};
     std::chrono::nanoseconds deadline_{};
     std::chrono::duration<double> trippedAfter_{0.0};
