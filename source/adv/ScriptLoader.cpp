@@ -107,6 +107,8 @@ CScriptLoader::~CScriptLoader() { Shutdown(); }
 
 std::size_t CScriptLoader::DeadFound() const { return collector_ ? collector_->DeadFound() : 0; }
 
+std::size_t CScriptLoader::LastCollectionPasses() const { return collector_ ? collector_->LastCollectionPasses() : 0; }
+
 bool CScriptLoader::CreateEngine() {
     if (engine_) return false;
     ScriptMemory::Install();
@@ -117,7 +119,7 @@ bool CScriptLoader::CreateEngine() {
     engine_->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
     // Endless recursion ends in a script exception instead of growing without bound.
     engine_->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
-    // The engine's collector is driven by CollectGarbage alone, at a pace set by what the scene
+    // The engine's collector is driven by ours alone, at a pace set by what the scene
     // makes; the engine's own search for dead cycles is left out of its increments (ours finds
     // them, chains included).
     engine_->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
@@ -131,7 +133,6 @@ bool CScriptLoader::CreateEngine() {
     RegisterScriptInterface(engine_);
     engine_->SetMessageCallback(asMETHOD(MessageSink, Write), &messageSink, asCALL_THISCALL);
     collector_ = std::make_unique<ScriptCollector>(engine_);
-    collectedAt_ = ScriptMemory::Allocations();
     return true;
 }
 
@@ -284,13 +285,12 @@ void CScriptLoader::Shutdown() {
     {
         // The destructors that the end runs are the scene's, bounded as its runs are.
         const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
-        collecting_ = true;
+        collector_->Stop();
         if (module) module->Discard();
         // Everything the scene made is dead now. Without the links between the dead cut first,
         // the engine would free a chain of millions of objects one link per pass.
-        CollectWhole();
+        collector_->CollectWhole();
         engine_->ShutDownAndRelease();
-        collecting_ = false;
     }
     engine_ = nullptr;
     if (guard_.Tripped()) TraceEnding("scene end", nullptr, asEXECUTION_ABORTED);

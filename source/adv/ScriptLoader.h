@@ -41,21 +41,6 @@ public:
     // needs, while every level of the recursive load takes stack: a chain of tens of thousands
     // overflowed it.
     static constexpr int kMaxIncludeDepth = 64;
-    // The collector's pace. Up to this many tracked objects, every frame ends with a whole
-    // collection. Past it, each frame (and each run, after this many engine allocations) takes
-    // steps of freeing what only the collector holds and an increment of finding dead cycles and
-    // chains: each a base, a share of all tracked, and more for each object made since the last
-    // time (for the increment, each that outlived its youth), up to a limit that keeps a frame
-    // short.
-    static constexpr unsigned kFullCycleObjects = 5000;
-    static constexpr std::uint64_t kAllocationsPerCollection = 8192;
-    static constexpr unsigned kTrackedShare = 32;
-    static constexpr unsigned kCollectorSteps = 4096;
-    static constexpr unsigned kCollectorStepsPerObject = 4;
-    static constexpr std::uint64_t kMaxCollectorSteps = 1u << 22;
-    static constexpr std::size_t kCollectorWork = 4096;
-    static constexpr std::size_t kCollectorWorkPerObject = 16;
-    static constexpr std::size_t kMaxCollectorWork = 1u << 17;
 
     CScriptLoader();
     CScriptLoader(const CScriptLoader&) = delete;
@@ -95,7 +80,7 @@ public:
     // What the collector did: the dead objects it found since the engine was made, and the
     // passes the latest whole collection (or the scene's end) took to free them.
     std::size_t DeadFound() const;
-    std::size_t LastCollectionPasses() const { return lastCollectionPasses_; }
+    std::size_t LastCollectionPasses() const;
     // The most the scene has held at once, native and engine memory together.
     std::size_t PeakHeld() const { return RunHeap::Peak(guard_.HeapAccount()); }
     SceneSounds& Sounds() { return sounds_; }
@@ -114,14 +99,14 @@ private:
     // The line callback of every context: the runaway guard, and the collector's share of a
     // run that makes many objects.
     void LineCallback(AngelScript::asIScriptContext* context);
-    // The collector's work for what was made since it last ran; false when a destructor it ran
-    // ran away, which ends the scene.
+    // The collection the collector finds due; false when a destructor it ran ran away, which
+    // ends the scene.
     bool CollectGarbage();
+    // The collection due within a run that does not suspend.
+    void CollectInRun();
     // Whether a compilation, tried in a child process, finishes within the limit; traced as
     // `who` when it does not.
     bool CompilesInTime(const char* who, const std::function<void()>& compile);
-    // Finds every dead object and frees what it can at once.
-    void CollectWhole();
     // Traces how a run that did not suspend ended, unless it simply finished.
     void TraceEnding(const char* who, AngelScript::asIScriptContext* context, int result) const;
 
@@ -142,14 +127,6 @@ private:
     SceneSounds sounds_;
     RunawayGuard guard_;
     std::unique_ptr<ScriptCollector> collector_;
-    // The engine's allocations counted when the collector last ran, and its own counts then of
-    // the objects it had tracked and of those that went young.
-    std::uint64_t collectedAt_ = 0;
-    unsigned trackedBefore_ = 0;
-    unsigned youngDestroyedBefore_ = 0;
-    // While the collector, or the scene's end, runs destructors: none of them starts another.
-    bool collecting_ = false;
-    std::size_t lastCollectionPasses_ = 0;
 };
 
 }  // namespace adv

@@ -118,9 +118,11 @@ bool CScriptLoader::Update() {
 
 void CScriptLoader::LineCallback(asIScriptContext* context) {
     guard_.Check(context);
-    if (collecting_ || guard_.Tripped() || ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection) {
-        return;
-    }
+    if (collector_->DueInRun()) CollectInRun();
+}
+
+void CScriptLoader::CollectInRun() {
+    if (guard_.Tripped()) return;
     // A run that makes many objects pays for their collection as it goes; destructors run here
     // cannot suspend it.
     CScriptLoader* const host = Host;
@@ -130,59 +132,8 @@ void CScriptLoader::LineCallback(asIScriptContext* context) {
 }
 
 bool CScriptLoader::CollectGarbage() {
-    collecting_ = true;
-    // Every object the engine has tracked, and of those how many went while still young: counters
-    // of its own, which it counts in 32 bits, so only their differences are taken.
-    asUINT tracked = 0;
-    asUINT destroyed = 0;
-    asUINT youngDestroyed = 0;
-    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
-    const asUINT made = tracked + destroyed - trackedBefore_;
-    // A share of everything tracked, so that what a scene drops goes within a few hundred frames
-    // even while it makes nothing, and more for what it made.
-    const std::size_t share = tracked / kTrackedShare;
-    // First what only the collector still holds, each object looked at one step: the more the
-    // scene made since the last time, the further it looks.
-    engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE,
-                            static_cast<asUINT>(std::min<std::uint64_t>(
-                                kCollectorSteps + share + std::uint64_t{kCollectorStepsPerObject} * made,
-                                kMaxCollectorSteps)));
-    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, nullptr);
-    if (tracked <= kFullCycleObjects) {
-        // Few enough for a whole collection after every frame: every dead object goes now.
-        CollectWhole();
-    } else {
-        // A whole collection's time grows with everything tracked: an increment instead, paid for
-        // by the objects that outlived their youth since the last time (the young that die are
-        // the steps' to free), cycles and dead chains found over a few frames.
-        const asUINT survived = made - std::min(made, youngDestroyed - youngDestroyedBefore_);
-        collector_->Advance(std::min<std::size_t>(kCollectorWork + share + kCollectorWorkPerObject * survived,
-                                                  kMaxCollectorWork));
-    }
-    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
-    trackedBefore_ = tracked + destroyed;
-    youngDestroyedBefore_ = youngDestroyed;
-    collectedAt_ = ScriptMemory::Allocations();
-    collecting_ = false;
+    collector_->Collect();
     return !guard_.Tripped();
-}
-
-void CScriptLoader::CollectWhole() {
-    collector_->CollectAll();
-    // With the links between the dead cut, a pass over what the engine tracks frees them, and
-    // one more what they owned; the passes go on until one frees nothing.
-    lastCollectionPasses_ = 0;
-    for (;;) {
-        asUINT before = 0;
-        engine_->GetGCStatistics(&before);
-        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE, before + 2);
-        ++lastCollectionPasses_;
-        asUINT after = 0;
-        engine_->GetGCStatistics(&after);
-        if (after >= before) break;
-    }
-    // The engine's own full cycle, for what no pass could free.
-    engine_->GarbageCollect(asGC_FULL_CYCLE);
 }
 
 int CScriptLoader::RunMain() {
