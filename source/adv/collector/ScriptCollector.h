@@ -6,20 +6,22 @@
 // so that none goes while it looks, and counts for each the references it has from outside the
 // others (trial deletion); those with none, and nothing reachable from one with some, are the
 // candidates. The candidates are then checked again all at once, so that what scripts changed
-// between increments cannot make a live object look dead, and the handles between the dead are
-// let go of: each dead object is then held only by the engine's collector (and by the object
-// that owns it), which frees it in its next passes. A handle from a dead object to one that lives
-// on is never let go of, so a destructor still finds it; links between objects that die together
-// are, as the engine's own collector does for cycles.
+// between increments cannot make a live object look dead; the handles between the dead are then
+// let go of over the following increments (nothing but a dead object reaches another, so nothing
+// a script runs meanwhile changes them): each dead object is then held only by the engine's
+// collector (and by the object that owns it), which frees it in its next passes. A handle from a
+// dead object to one that lives on is never let go of, so a destructor still finds it; links
+// between objects that die together are, as the engine's own collector does for cycles.
 //
 // A collection can run in increments of bounded work (the objects it looks at and the references
 // it follows), over the objects the engine has tracked for a while, or whole at once over all.
 //
 // The collector keeps its own pace (Collect): up to kFullCycleObjects tracked objects, every
-// collection is whole. Past it, each takes steps of the engine's freeing of what only its
-// collector holds and an increment of the search: each a base, a share of all tracked, and more
-// for each object made since the last time (for the increment, each that outlived its youth), up
-// to a limit that keeps a frame short.
+// collection is whole. Past it, each is an increment of the search and then steps of the engine's
+// freeing of what only its collector holds: each a base, a share of all tracked, and more for
+// what the scene made since the last time (for the increment, the objects that outlived their
+// youth or the bytes allocated, whichever asks more), up to a limit that keeps a frame short.
+// Destructors that make many objects while a collection runs them have them collected within it.
 
 #include "source/adv/collector/ScriptGraph.h"
 #include "source/adv/memory/LargeBlocks.h"
