@@ -56,6 +56,10 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
     }
 }
 
+double RunawayGuard::SecondsLeft() const {
+    return (limit_ - std::chrono::duration<double>(Now() - start_)).count();
+}
+
 void RunawayGuard::HeldPastBound() {
     if (Tripped()) return;
     trip_ = Trip::Held;

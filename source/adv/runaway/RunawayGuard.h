@@ -19,7 +19,7 @@ namespace adv {
 
 class RunawayGuard {
 public:
-    enum class Trip { None, Time, Memory, Held };
+    enum class Trip { None, Time, Memory, Held, Compile };
 
     // One run of a script (an execution, or a build running the global initialisers): it
     // starts now, may last `seconds`, and this thread's heap allocations are charged to the
@@ -45,6 +45,10 @@ public:
     void Check(AngelScript::asIScriptContext* context);
     // The scene has come to hold more than the bound: the run ends at its next statement.
     void HeldPastBound();
+    // Real seconds left of the run's limit; none (or less) once it has passed.
+    double SecondsLeft() const;
+    // The run's time ran out while the compile guard tried a text: the run ends here.
+    void CompileRanOut() { trip_ = Trip::Compile; }
     // Whether an allocation past the bound may be refused (std::bad_alloc) rather than made:
     // only where the native function the script is calling is known to be safe against it.
     static bool MayRefuseAllocation();
