@@ -1,5 +1,7 @@
 // A story scene that builds a chain of script objects, holds it and drops it: the longest frame
-// of the scene and its end (the host's shutdown) are what a player would feel as a stall.
+// of the scene and its end (the host's shutdown) are what a player would feel as a stall. And a
+// scene whose main runs a loop of two million statements in one frame: what every statement
+// pays for the host's check between statements.
 
 #include "formats/PackSlots.h"
 #include "kit/Headless.h"
@@ -11,6 +13,7 @@
 
 #include <angelscript.h>
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -135,5 +138,50 @@ void BM_SceneDropsAChain(benchmark::State& state) {
     state.counters["freed_after_frames"] = freedAfter;
 }
 BENCHMARK(BM_SceneDropsAChain)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each turn of the loop passes four statement checks (the loop's test, its block, the body and
+// the step), two million in all; main then suspends, so the frame ends without the scene's end. Under callgrind
+// (--collect-atstart=no) only that frame is counted.
+void BM_SceneStatementLoop(benchmark::State& state) {
+    const SceneFolder folder("void main() {\n"
+                             "    int sum = 0;\n"
+                             "    for (int i = 0; i < 500000; ++i) {\n"
+                             "        sum += i;\n"
+                             "    }\n"
+                             "    suspend();\n"
+                             "}\n");
+    InitPackSlots();
+    RegisterPack(5, "data\\script", "");
+    if (!StartHeadlessKit()) {
+        state.SkipWithError("the headless kit did not start");
+        return;
+    }
+    // A run under callgrind takes far longer than the runaway limit.
+    const double limit = adv::CScriptLoader::RunawayLimitSeconds;
+    adv::CScriptLoader::RunawayLimitSeconds = 3600.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<adv::CScriptLoader>();
+        if (host->LoadScript("chain.as") != 0 || host->Build() < 0) {
+            state.SkipWithError("the scene's script did not build");
+            break;
+        }
+        MouseNow = {};
+        Kit::SyncFrame(0);
+        state.ResumeTiming();
+        CALLGRIND_TOGGLE_COLLECT;
+        host->Update();
+        CALLGRIND_TOGGLE_COLLECT;
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+    adv::CScriptLoader::RunawayLimitSeconds = limit;
+    Kit::End();
+    state.counters["ns_per_statement"] =
+        benchmark::Counter(2e6 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneStatementLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -240,6 +240,9 @@ asIScriptContext* CScriptLoader::NewContext() {
 
 void CScriptLoader::Shutdown() {
     if (!engine_) return;
+    // The end's runs (exit, then the destructors) share one deadline: the last frame's when the
+    // scene ends in a frame, else one of their own. Each is traced for what it met itself.
+    const RunawayGuard::Run end(guard_, RunawayLimitSeconds);
     // A main that ended (a runaway among them) lets go of what its calls held before `exit` runs.
     if (mainContext_ && mainContext_->GetState() != asEXECUTION_SUSPENDED) {
         mainContext_->Release();

@@ -72,8 +72,9 @@ public:
     int PreprocessIncludes(std::string& text);
     // The engine's result of building the default module.
     int Build();
-    // Runs the script's `exit` and frees everything that belongs to the engine. A second
-    // call does nothing.
+    // Runs the script's `exit` and frees everything that belongs to the engine, within the
+    // deadline of the frame it is called in, else within one limit of its own. A second call
+    // does nothing.
     void Shutdown();
     // One frame; true once the scene is over (main ended, or the player skipped it).
     bool Update();

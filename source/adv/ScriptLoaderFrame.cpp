@@ -91,35 +91,34 @@ void CScriptLoader::RaiseSleep(float t) {
 bool CScriptLoader::Update() {
     // The right button skips the scene before anything of this frame runs.
     if (MouseNow.click_r || !engine_) return true;
-    {
-        // Everything the scene's scripts run in the frame (the asynchronous executions, main and
-        // the collector's destructors) shares one deadline; a frame that passes it, or a bound,
-        // ends the scene.
-        const RunawayGuard::Run frame(guard_, RunawayLimitSeconds);
-        Host = this;
-        TickTimer();
-        RunAsyncPass();
-        const bool mainRuns = !guard_.Tripped() && sleepRemaining_ <= 0.0f;
-        const int result = mainRuns ? RunMain() : asEXECUTION_SUSPENDED;
-        DropFinishedExecutions();
-        Host = nullptr;
-        if (result == asEXECUTION_SUSPENDED && !guard_.Tripped()) {
-            // While main sleeps too: the asynchronous executions make objects all the same.
-            if (CollectGarbage()) return false;
-            TraceEnding("collector", nullptr, asEXECUTION_ABORTED);
-        } else if (mainRuns) {
-            // Finished, aborted, thrown or failed to run (or past a bound as it suspended): the
-            // scene is over either way, and its shutdown collects what it left.
-            TraceEnding("main", mainContext_, result == asEXECUTION_SUSPENDED ? asEXECUTION_ABORTED : result);
-        }
+    // Everything the scene's scripts run in the frame (the asynchronous executions, main, the
+    // collector's destructors, and in its last frame exit and the destructors of its end)
+    // shares one deadline; a frame that passes it, or a bound, ends the scene.
+    const RunawayGuard::Run frame(guard_, RunawayLimitSeconds);
+    Host = this;
+    TickTimer();
+    RunAsyncPass();
+    const bool mainRuns = !guard_.Tripped() && sleepRemaining_ <= 0.0f;
+    const int result = mainRuns ? RunMain() : asEXECUTION_SUSPENDED;
+    DropFinishedExecutions();
+    Host = nullptr;
+    if (result == asEXECUTION_SUSPENDED && !guard_.Tripped()) {
+        // While main sleeps too: the asynchronous executions make objects all the same.
+        if (CollectGarbage()) return false;
+        TraceEnding("collector", nullptr, asEXECUTION_ABORTED);
+    } else if (mainRuns) {
+        // Finished, aborted, thrown or failed to run (or past a bound as it suspended): the
+        // scene is over either way, and its shutdown collects what it left.
+        TraceEnding("main", mainContext_, result == asEXECUTION_SUSPENDED ? asEXECUTION_ABORTED : result);
     }
     Shutdown();
     return true;
 }
 
 void CScriptLoader::LineCallback(asIScriptContext* context) {
+    // Every statement of every script pays for what is tested here before the first return.
     guard_.Check(context);
-    if (collecting_ || guard_.Tripped() || ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection) {
+    if (ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection || collecting_ || guard_.Tripped()) {
         return;
     }
     // A run that makes many objects pays for their collection as it goes; destructors run here

@@ -44,6 +44,14 @@ string Characters(uint count) {
 }
 )";
 
+// Pixels not black.
+template <class Pixels>
+int Lit(const Pixels& pixels) {
+    int lit = 0;
+    for (std::uint32_t pixel : pixels) lit += (pixel & 0xFFFFFFu) != 0;
+    return lit;
+}
+
 class FontBoundsTest : public AdvTest {
 protected:
     void SetUp() override {
@@ -53,14 +61,16 @@ protected:
         StartKit();
     }
     // Plays the scene to its end; then a scene that takes three quarters of the bound at once
-    // runs: the first left nothing behind.
-    void ExpectEnds(const char* name, const std::string& script, const Strings& notes, const char* trace) {
+    // runs: the first left nothing behind. The most the scene held at once.
+    std::size_t ExpectEnds(const char* name, const std::string& script, const Strings& notes, const char* trace) {
         const std::size_t idle = adv::ScriptMemory::InUse();
         Notes().clear();
+        std::size_t peak = 0;
         {
             const AddressSpaceCap cap(2 * kBound + (std::size_t{256} << 20));
             auto host = LoadHost(kCharacters + script + "\nvoid exit() { note('exit'); }\n");
             EXPECT_EQ(FramesUntilOver(*host), 1) << name;
+            peak = host->PeakHeld();
         }
         EXPECT_EQ(Notes(), notes) << name << "\n" << Traces();
         EXPECT_NE(Traces().find(trace), std::string::npos) << name << "\n" << Traces();
@@ -71,6 +81,7 @@ protected:
         auto next = LoadHost("void main() { string s; s.resize(48 << 20); note('next'); }\n");
         EXPECT_EQ(FramesUntilOver(*next), 1) << name;
         EXPECT_EQ(Notes(), Strings{"next"}) << name << "\n" << Traces();
+        return peak;
     }
     // The frame as the scene draws it after its first frame.
     std::vector<std::uint32_t> FirstFrame(const std::string& script) {
@@ -80,8 +91,8 @@ protected:
     }
 };
 
-// Sheets the size of the bound many times over, and sheets that would fit the bound but not
-// what the scene already holds.
+// Sheets the size of the bound many times over, sheets that would fit the bound but not what
+// the scene already holds, and sheets each of which would fit but not all of them.
 TEST_F(FontBoundsTest, GlyphSheetsPastTheScenesRoomRaiseAnExceptionInsteadOfBeingMade) {
     // About 4,000 glyphs of 253 pixels fill a dozen 4096 x 4096 sheets and more, some 800 MiB.
     ExpectEnds("a font of size 253 over 4,000 characters",
@@ -93,6 +104,15 @@ TEST_F(FontBoundsTest, GlyphSheetsPastTheScenesRoomRaiseAnExceptionInsteadOfBein
                "void main() { string held; held.resize(52 << 20); font face; font_message glyphs;\n"
                "glyphs.SetMessage(Characters(2000)); font_sprite line; line.Init(face, glyphs); note('built'); }",
                {"exit"}, "main: The font sprite's glyph sheets (16 MiB at size 16) would take the scene past its memory");
+    // 4,000 glyphs of 100 pixels take three 4096 x 4096 sheets of 64 MiB, each of which alone
+    // would fit: all three are weighed, and none is made (made and drawn, they take seconds).
+    constexpr std::size_t kSheet = std::size_t{64} << 20;
+    adv::RunHeap::Bound = 3 * kSheet / 2;
+    EXPECT_LT(ExpectEnds("three sheets of 64 MiB while the scene may hold 96 MiB",
+                         "void main() { font face; face.size = 100; font_message glyphs;\n"
+                         "glyphs.SetMessage(Characters(4000)); font_sprite line; line.Init(face, glyphs); note('built'); }",
+                         {"exit"}, "main: The font sprite's glyph sheets (192 MiB at size 100) would take"),
+              kSheet);
 }
 
 // The exception is caught like any other; the sprite is left without glyphs, the refusal is not
@@ -124,6 +144,34 @@ TEST_F(FontBoundsTest, ARefusedFontSpriteIsBuiltOnceTheSceneHasRoom) {
     EXPECT_NE(live.front()->GlyphSprite(), nullptr);
 }
 
+// A refusal leaves nothing in the caches: once the scene has room, a second sprite of the same
+// description builds its sheets and draws its text.
+TEST_F(FontBoundsTest, ASecondSpriteOfARefusedDescriptionDrawsItsText) {
+    Notes().clear();
+    auto host = LoadHost(kCharacters + R"(
+        font_sprite refused;
+        font_sprite second;
+        void main() {
+            font face;
+            font_message glyphs;
+            glyphs.SetMessage(Characters(2000) + 'Hello');
+            {
+                string held;
+                held.resize(52 << 20);
+                try { refused.Init(face, glyphs); } catch { note('refused'); }
+            }
+            second.Init(face, glyphs);
+            second.SetMessage('Hello');
+            second.dst = rect(100, 100, 0, 0);
+            second.color = 0xFFFFFFFF;
+            second.RequestDraw();
+            suspend();
+        })");
+    EXPECT_FALSE(DrawnFrame(*host)) << Traces();
+    EXPECT_EQ(Notes(), Strings{"refused"}) << Traces();
+    EXPECT_GT(Lit(kit::Frame().color), 50);
+}
+
 // An ordinary font sprite draws the same pixels after another's sheets were refused.
 TEST_F(FontBoundsTest, AnOrdinaryFontSpriteDrawsAsBeforeBesideARefusedOne) {
     const std::string ordinary = R"(
@@ -140,9 +188,7 @@ TEST_F(FontBoundsTest, AnOrdinaryFontSpriteDrawsAsBeforeBesideARefusedOne) {
         }
     )";
     const std::vector<std::uint32_t> alone = FirstFrame(ordinary + "void main() { Show(); suspend(); }");
-    int lit = 0;
-    for (std::uint32_t pixel : alone) lit += (pixel & 0xFFFFFFu) != 0;
-    EXPECT_GT(lit, 50);
+    EXPECT_GT(Lit(alone), 50);
     const std::vector<std::uint32_t> beside = FirstFrame(ordinary + R"(
         void main() {
             font big;
@@ -181,9 +227,7 @@ TEST_F(FontBoundsTest, AMessageAsLongAsTheSceneCouldHoldIsDrawnInLittleMemory) {
     EXPECT_FALSE(Frame(*host)) << Traces();
     const AddressSpaceCap cap(std::size_t{32} << 20);
     EXPECT_FALSE(DrawnFrame(*host)) << Traces();
-    int lit = 0;
-    for (std::uint32_t pixel : kit::Frame().color) lit += (pixel & 0xFFFFFFu) != 0;
-    EXPECT_GT(lit, 100);
+    EXPECT_GT(Lit(kit::Frame().color), 100);
 }
 
 }  // namespace

@@ -67,15 +67,15 @@ TEST_F(RunawayTest, ARunThatNeverSuspendsIsAbortedAndEndsLikeAScriptError) {
     adv::CScriptLoader::RunawayLimitSeconds = kShortLimit;
     // The time a trace names is a tenth of a second and what a loaded machine adds to it.
     const RunawayCase cases[] = {
-        {"main loops at once", "void main() { while (true) {} }", 1, {"exit"}, "main: ran "},
-        {"main loops after a frame", "void main() { note('1'); suspend(); for (;;); }", 2, {"1", "exit"},
-         "main: ran "},
+        // The scene's exit runs in the same frame, which has no time left for it.
+        {"main loops at once", "void main() { while (true) {} }", 1, {}, "main: ran "},
+        {"main loops after a frame", "void main() { note('1'); suspend(); for (;;); }", 2, {"1"}, "main: ran "},
         {"main calls a looping function", "void Spin() { int n = 0; while (true) ++n; }\nvoid main() { Spin(); }", 1,
-         {"exit"}, "main: ran "},
+         {}, "main: ran "},
         // Everything the scene runs in a frame shares one deadline: an asynchronous execution
         // that passes it ends the scene before main runs again.
         {"an asynchronous execution loops",
-         "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2, {"exit"},
+         "void main() { RegisterAsyncExecute('while (true) {}'); suspend(); note('main goes on'); }", 2, {},
          "async execution: ran "},
         {"exit loops", "void main() { note('main'); }\nvoid exit() { note('exit'); while (true) {} }", 1,
          {"main", "exit"}, "exit: ran "},
@@ -94,9 +94,58 @@ TEST_F(RunawayTest, AsynchronousExecutionsShareTheFramesDeadline) {
     EXPECT_EQ(FramesUntilOver(*host), 2);
     host.reset();
     EXPECT_LE(std::count(Notes().begin(), Notes().end(), "spins"), 1) << Traces();
-    EXPECT_EQ(Notes().back(), "exit");
+    EXPECT_EQ(std::count(Notes().begin(), Notes().end(), "main goes on"), 0) << Traces();
     EXPECT_NE(Traces().find("async execution: ran "), std::string::npos) << Traces();
     ExpectNextSceneRuns("ten spinning");
+}
+
+// A scene's end (exit, then the destructors of what it held) runs within the deadline of its last
+// frame, main's runs included; a scene ended outside a frame (skipped, or its task gone) has one
+// deadline of its own for the whole of its end. Each run the deadline cuts short is traced.
+TEST_F(RunawayTest, TheScenesEndSharesOneDeadline) {
+    constexpr double kLimit = 1.0;
+    constexpr const char* kSpinningEnd = "class Spin { ~Spin() { while (true) {} } }\nSpin spin;\n"
+                                         "void exit() { note('exit'); while (true) {} }\n";
+    const struct {
+        const char* name;
+        const char* main;
+        bool inAFrame;  // the scene ends in its last frame, else by the host's destruction
+        Strings notes;
+        Strings traces;
+    } cases[] = {
+        {"main, exit and the destructors spin in the last frame", "void main() { while (true) {} }", true, {},
+         {"main: ran ", "exit: ran ", "scene end: ran "}},
+        {"exit and the destructors spin in the last frame", "void main() { note('main'); }", true,
+         {"main", "exit"}, {"exit: ran ", "scene end: ran "}},
+        {"exit and the destructors spin as a suspended scene is dropped", "void main() { suspend(); for (;;); }", false,
+         {"exit"}, {"exit: ran ", "scene end: ran "}},
+    };
+    for (const auto& c : cases) {
+        adv::CScriptLoader::RunawayLimitSeconds = kLimit;
+        Notes().clear();
+        StartKit();
+        const std::size_t tracedBefore = Traces().size();
+        auto host = LoadHost(std::string(c.main) + "\n" + kSpinningEnd);
+        if (!c.inAFrame) {
+            EXPECT_FALSE(host->Update()) << c.name;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (c.inAFrame) {
+            EXPECT_TRUE(host->Update()) << c.name;
+        } else {
+            host.reset();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        host.reset();
+        // Three limits each, or two, before they shared one.
+        EXPECT_LT(took.count(), 1.75 * kLimit) << c.name;
+        EXPECT_EQ(Notes(), c.notes) << c.name;
+        const std::string traces = Traces().substr(tracedBefore);
+        for (const std::string& trace : c.traces) {
+            EXPECT_NE(traces.find(trace), std::string::npos) << c.name << "\n" << traces;
+        }
+        ExpectNextSceneRuns(c.name);
+    }
 }
 
 TEST_F(AdvTest, ALoopingGlobalInitialiserIsAbortedAndTheBuildReportsIt) {
@@ -421,15 +470,14 @@ TEST_F(RunawayTest, SlowStatementsStopWithinAboutTheLimit) {
     adv::CScriptLoader::RunawayLimitSeconds = kShortLimit;
     StartKit();
     Notes().clear();
-    auto host = LoadHost("int reversals = 0;\narray<int> a(4000000);\n"
-                         "void main() { while (true) { a.reverse(); ++reversals; } }\n"
-                         "void exit() { note('' + reversals); }\n");
+    auto host = LoadHost("array<int> a(4000000);\n"
+                         "void main() { while (true) { a.reverse(); note('reversed'); } }\n"
+                         "void exit() {}\n");
     EXPECT_EQ(FramesUntilOver(*host), 1);
     host.reset();
-    ASSERT_EQ(Notes().size(), 1u);
     // A reversal takes milliseconds: the limit allows a few dozen, a clock read only every few
     // thousand statements over a thousand.
-    EXPECT_LT(std::stoi(Notes()[0]), 400) << Traces();
+    EXPECT_LT(Notes().size(), 400u) << Traces();
 }
 
 // The trace says how long the run went on: one native call may run far past the limit.
@@ -477,7 +525,7 @@ TEST_F(RunawayTest, DestructorsRunByTheCollectorAndTheSceneEndAreBoundedAsRunsAr
         {"a destructor loops", kShortLimit,
          "class Spin { Spin@ self; ~Spin() { while (true) {} } }\n"
          "void main() { { Spin s; @s.self = s; } suspend(); note('after'); }",
-         1, {"exit"}, "collector: ran 0.1 s without suspending; aborted"},
+         1, {}, "collector: ran 0.1 s without suspending; aborted"},
         {"the scene's end destroys a global that grows a string", 60.0,
          "class Heavy { ~Heavy() { string s = 'ab'; while (true) s += s; } }\nHeavy g;\n"
          "void main() { note('main'); }",

@@ -117,7 +117,11 @@ RunHeap::Account RunHeap::ChargeEngine(std::size_t bytes) {
     if (!charged_) return 0;
     const Account account = charged_->HeapAccount();
     Add(account, bytes, true);
-    if (Held(account) > Bound) charged_->HeldPastBound();
+    if (Held(account) > Bound) {
+        charged_->HeldPastBound();
+    } else if (EngineHeld(account) > ScriptMemory::Budget) {
+        charged_->MayBePastBound();
+    }
     return account;
 }
 

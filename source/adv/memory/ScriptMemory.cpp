@@ -15,27 +15,30 @@ namespace adv {
 // MiB), and low enough that no script type reaches the engine's limit of a million instances.
 std::size_t ScriptMemory::Budget = std::size_t{32} << 20;
 
+std::uint64_t ScriptMemory::allocations_ = 0;
+
 namespace {
 
 std::size_t inUse = 0;
-std::uint64_t allocations = 0;
 
 // Blocks of this size and more (the engine's lists of a scene's objects as they double, a
 // script's large array) are huge-page mappings of their own (LargeBlocks); a sanitizer build
 // keeps every block on the heap, where the sanitizer sees it.
 bool Mapped(std::size_t size) { return !ChargedBlock::kChecked && LargeBlocks::Fits(size + ChargedBlock::kHeader); }
 
-void* Allocate(std::size_t size) {
+}  // namespace
+
+void* ScriptMemory::Allocate(std::size_t size) {
     // The engine cannot go on without a small block; the add-ons fail a large one gracefully.
     if (size > ScriptMemory::Budget) return nullptr;
     void* block = Mapped(size) ? LargeBlocks::Map(size + ChargedBlock::kHeader) : std::malloc(size + ChargedBlock::kHeader);
     if (!block) return nullptr;
     inUse += size;
-    ++allocations;
+    ++allocations_;
     return ChargedBlock{size, RunHeap::ChargeEngine(size), ChargedBlock::Form::Engine}.Stamp(block);
 }
 
-void Free(void* memory) {
+void ScriptMemory::Free(void* memory) {
     if (!memory) return;
     const ChargedBlock header = ChargedBlock::Read(memory, ChargedBlock::Form::Engine);
     if (Mapped(header.size)) {
@@ -47,16 +50,12 @@ void Free(void* memory) {
     inUse -= header.size;
 }
 
-}  // namespace
-
 void ScriptMemory::Install() {
     static const bool installed = AngelScript::asSetGlobalMemoryFunctions(Allocate, Free) >= 0;
     (void)installed;
 }
 
 std::size_t ScriptMemory::InUse() { return inUse; }
-
-std::uint64_t ScriptMemory::Allocations() { return allocations; }
 
 std::size_t ScriptMemory::MappedBytes() { return LargeBlocks::MappedBytes(); }
 

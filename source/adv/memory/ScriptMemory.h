@@ -21,11 +21,18 @@ public:
     // Routes the engines' allocations through the counter; before the first engine is made.
     static void Install();
     static std::size_t InUse();
-    // Blocks allocated since the program started: what scenes have made, for the collector's pace.
-    static std::uint64_t Allocations();
+    // Blocks allocated since the program started: what scenes have made, for the collector's
+    // pace. Inline: a scene's host looks at it between every two statements.
+    static std::uint64_t Allocations() { return allocations_; }
     // Bytes mapped for the engine's large blocks, in use or kept for the next (none in a
     // sanitizer build).
     static std::size_t MappedBytes();
+
+private:
+    static void* Allocate(std::size_t size);
+    static void Free(void* memory);
+
+    static std::uint64_t allocations_;
 };
 
 }  // namespace adv

@@ -5,27 +5,18 @@
 
 #include <angelscript.h>
 
-#include <time.h>
-
+#include <algorithm>
 #include <cstring>
 
 namespace adv {
 
-namespace {
-
-// The coarse monotonic clock reads in a few nanoseconds, without a system call, so every
-// statement looks at it: one slow statement (a sort of a large array, a scan of a long string)
-// cannot hide a thousand more behind it. Its few milliseconds of resolution are nothing against
-// the limit.
-std::chrono::nanoseconds Now() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+RunawayGuard::Run::Run(RunawayGuard& guard, double seconds) : outer_(RunHeap::ChargeTo(&guard)) {
+    if (outer_ == &guard) {
+        guard.Join(seconds);
+    } else {
+        guard.Arm(seconds);
+    }
 }
-
-}  // namespace
-
-RunawayGuard::Run::Run(RunawayGuard& guard, double seconds) : outer_(RunHeap::ChargeTo(&guard)) { guard.Arm(seconds); }
 
 RunawayGuard::Run::~Run() { RunHeap::ChargeTo(outer_); }
 
@@ -33,13 +24,27 @@ RunawayGuard::RunawayGuard() : account_(RunHeap::Open()) {}
 
 RunawayGuard::~RunawayGuard() { RunHeap::Close(account_); }
 
-void RunawayGuard::Arm(double seconds) {
-    start_ = Now();
-    limit_ = std::chrono::duration<double>(seconds);
-    trip_ = Trip::None;
+std::chrono::nanoseconds RunawayGuard::Nanoseconds(double seconds) {
+    // A limit of centuries is no limit, and stays within the clock's range.
+    constexpr double kLongest = 1e9;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongest)));
 }
 
-void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
+void RunawayGuard::Arm(double seconds) {
+    start_ = Now();
+    deadline_ = start_ + Nanoseconds(seconds);
+    trip_ = Trip::None;
+    attention_ = true;
+}
+
+void RunawayGuard::Join(double seconds) {
+    deadline_ = std::min(deadline_, Now() + Nanoseconds(seconds));
+    trip_ = Trip::None;
+    attention_ = true;
+}
+
+void RunawayGuard::Attend(AngelScript::asIScriptContext* context) {
     // The scene came to hold more than the bound within the last statement (perhaps refused,
     // and caught by the script).
     if (Tripped()) {
@@ -48,19 +53,21 @@ void RunawayGuard::Check(AngelScript::asIScriptContext* context) {
     }
     if (RunHeap::EngineHeld(account_) > ScriptMemory::Budget) return Stop(context, Trip::Memory);
     if (RunHeap::Held(account_) > RunHeap::Bound) return Stop(context, Trip::Held);
+    attention_ = false;
     // One native call (a search through a long text) may have run far past the limit.
-    const std::chrono::duration<double> elapsed = Now() - start_;
-    if (elapsed >= limit_) {
-        trippedAfter_ = elapsed;
+    const std::chrono::nanoseconds now = Now();
+    if (now >= deadline_) {
+        trippedAfter_ = now - start_;
         Stop(context, Trip::Time);
     }
 }
 
 double RunawayGuard::SecondsLeft() const {
-    return (limit_ - std::chrono::duration<double>(Now() - start_)).count();
+    return std::chrono::duration<double>(deadline_ - Now()).count();
 }
 
 void RunawayGuard::HeldPastBound() {
+    attention_ = true;
     if (Tripped()) return;
     trip_ = Trip::Held;
 }
@@ -90,6 +97,7 @@ bool RunawayGuard::MayRefuseAllocation() {
 
 void RunawayGuard::Stop(AngelScript::asIScriptContext* context, Trip trip) {
     trip_ = trip;
+    attention_ = true;
     context->Abort();
 }
 
