@@ -246,6 +246,8 @@ void CScriptLoader::RunAsyncPass() {
 }
 
 bool CScriptLoader::CodeCompilesInTime(const std::string& code) {
+    // Code strings run in a built scene; one without (a host driven unbuilt) is tried alone.
+    if (!builtSections_) builtSections_ = std::make_shared<const SceneSections>();
     const double left = guard_.SecondsLeft();
     const double budget = std::min(CompileLimitSeconds, left / 2.0);
     const bool tried =
