@@ -4,12 +4,14 @@
 
 #include "tests/e2e/Process.h"
 #include "tests/e2e/ScratchProgramFolder.h"
+#include "tests/e2e/XWindows.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -150,6 +152,61 @@ TEST(CompileGuardProgram, WithoutItsHelperTheGameRefusesTheTextAndGoesOn) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("input: waited for caption"), std::string::npos) << "the story did not go on\n" << out;
+}
+
+// A windowed game with sound on tries its opening (which passes) and the code string it
+// registers (which ends the compiler, and is refused), and goes on to the stage select with its
+// X connection whole. Runs itself under xvfb-run, where WindowedUnderXvfb does the work.
+TEST(CompileGuardProgram, AWindowedGameTriesItsTextsAndGoesOn) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self,
+                                   "--gtest_filter=CompileGuardProgram.WindowedUnderXvfb"},
+                                  {{"SORNEL_E2E_UNDER_XVFB", "1"}});
+    const auto status = e2e::Wait(inner, 300s);
+    const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
+    ASSERT_TRUE(status.has_value()) << out;
+    EXPECT_EQ(*status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST(CompileGuardProgram, WindowedUnderXvfb) {
+    if (!std::getenv("SORNEL_E2E_UNDER_XVFB")) GTEST_SKIP() << "runs inside AWindowedGameTriesItsTextsAndGoesOn";
+    e2e::XWindows x;
+    ASSERT_TRUE(x.Connected());
+    const std::string root = StoryFolder("windowed", "void main() { RegisterAsyncExecute('int a = " + kNestedBrackets +
+                                                         ";'); suspend(); suspend(); }\n");
+    // Libraries that SDL loads at run time leave allocations LeakSanitizer cannot attribute.
+    e2e::Child game = e2e::Start({kGame, "--trace", "--root", root},
+                                 {{"ASAN_OPTIONS", "detect_leaks=0"}, {"SDL_AUDIODRIVER", "dummy"}});
+    const std::uint64_t title = x.WaitForWindow("Sorvin and Nelet V1.11b -Title-", 60s);
+    ASSERT_NE(title, 0u) << e2e::ReadFile(game.stderrPath);
+    int left = 0, top = 0;
+    ASSERT_TRUE(x.Origin(title, left, top));
+    auto click = [&](int px, int py) {
+        x.MovePointer(left + px, top + py);
+        e2e::Child tool = e2e::Start({"/usr/bin/env", "xdotool", "click", "1"}, {});
+        e2e::Wait(tool, 30s);
+        std::this_thread::sleep_for(700ms);
+    };
+    // Past the title's opening to its start item, then slot A: a new game's opening scene.
+    for (int tries = 0; tries < 20; ++tries) {
+        if (e2e::ReadFile(game.stdoutPath).find("adv begin") != std::string::npos) break;
+        click(100, 150);
+        if (e2e::ReadFile(game.stdoutPath).find("adv begin") != std::string::npos) break;
+        click(200, 150);
+    }
+    const std::uint64_t select = x.WaitForWindow("Sorvin and Nelet V1.11b Stage Select - W1 - Quellwood", 60s);
+    EXPECT_NE(select, 0u) << e2e::ReadFile(game.stdoutPath);
+    x.Close(select ? select : title);
+    EXPECT_EQ(e2e::Wait(game, 60s), std::optional<int>(0)) << e2e::ReadFile(game.stderrPath);
+    const std::string out = e2e::ReadFile(game.stdoutPath);
+    EXPECT_NE(out.find("async execution: the compiler failed on a code string; refused"), std::string::npos) << out;
+    EXPECT_EQ(out.find("build: "), std::string::npos) << "the opening's scripts passed\n" << out;
+    const std::string said = e2e::ReadFile(game.stderrPath);
+    EXPECT_EQ(said.find("X Error"), std::string::npos) << said;
+    EXPECT_EQ(said.find("I/O error"), std::string::npos) << said;
 }
 
 }  // namespace
