@@ -26,10 +26,12 @@ void SuspendActive() {
 
 void Suspend(asIScriptGeneric*) { SuspendActive(); }
 
-// Whoever sleeps, only main waits for the time to pass.
+// Whoever sleeps, only main waits for the time to pass. A call nested in native code (an array's
+// comparison) cannot wait at all: its suspension is refused there, and its time with it.
 void Sleep(asIScriptGeneric* gen) {
     if (!CScriptLoader::Host) return;
-    CScriptLoader::Host->RaiseSleep(gen->GetArgFloat(0));
+    const asIScriptContext* context = asGetActiveContext();
+    if (!context || !context->IsNested()) CScriptLoader::Host->RaiseSleep(gen->GetArgFloat(0));
     SuspendActive();
 }
 

@@ -265,6 +265,30 @@ TEST_F(RunawayTest, AScriptThatMakesNativeCodeAllocateWithoutBoundEndsItsSceneAn
     }
 }
 
+// A string grown in place past the scene's room is refused before its block is made: the scene
+// never holds more than the bound, however little past the room the growth reaches.
+TEST_F(RunawayTest, AStringGrownInPlacePastTheRoomIsRefusedBeforeItIsMade) {
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    adv::RunHeap::Bound = std::size_t{1} << 20;
+    // `half` holds half the bound, leaving half of it as the room; each growth asks for 1.2 to
+    // 1.3 times the room.
+    const std::string half = "string half; void main() { half.resize(1 << 19); ";
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"resize from nothing", "void main() { string s; s.resize(1300000); note('grown'); }"},
+        {"resize beside half the bound", half + "string s; s.resize(640000); note('grown'); }"},
+        // The string doubles while its old block is held: the new block is 1.25 times the room left.
+        {"append beside half the bound", half + "string s; s.resize(201649); s += s; note('grown'); }"},
+        {"insert beside half the bound", half + "string s; s.resize(201649); s.insert(0, s); note('grown'); }"},
+    };
+    for (const auto& c : cases) {
+        const RunawayCase run{c.name, c.script.c_str(), 1, {"exit"}, "main: the scene held more than 1 MiB; aborted"};
+        EXPECT_LE(ExpectEnds(run), adv::RunHeap::Bound) << c.name;
+    }
+}
+
 // A block is credited to the scene it was charged to, whichever thread frees it and whenever:
 // a cache entry made by one scene and freed in the next, or after the scene, touches no other.
 TEST(RunHeap, AFreeIsCreditedToTheSceneThatAllocatedTheBlockAndNoOther) {

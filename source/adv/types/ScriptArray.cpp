@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace adv {
@@ -40,6 +41,18 @@ bool Raised() {
     const asIScriptContext* context = asGetActiveContext();
     return context && context->GetState() == asEXECUTION_EXCEPTION;
 }
+
+// A reference to an array for as long as a native method runs script functions over it.
+class HeldArray {
+public:
+    explicit HeldArray(const CScriptArray& array) : array_(array) { array_.AddRef(); }
+    ~HeldArray() { array_.Release(); }
+    HeldArray(const HeldArray&) = delete;
+    HeldArray& operator=(const HeldArray&) = delete;
+
+private:
+    const CScriptArray& array_;
+};
 
 // Whether the scene whose run is on may take nothing more.
 bool NoRoom() { return RunHeap::Room() == 0 || RunHeap::EngineRoom() == 0; }
@@ -100,13 +113,21 @@ bool TemplateCallback(asITypeInfo* arrayType, bool& dontGarbageCollect) {
 
 CScriptArray* MakeEmpty(asITypeInfo* type) { return CScriptArray::Create(type); }
 
-CScriptArray* MakeOfLength(asITypeInfo* type, asUINT length) { return CScriptArray::Create(type, length); }
+// An array refused its length (too large, or no memory for its buffer) has raised an exception
+// on the script and is let go of here, with the reference it took to its type.
+CScriptArray* Refused(CScriptArray* array) {
+    if (!array || !Raised()) return array;
+    array->Release();
+    return nullptr;
+}
+
+CScriptArray* MakeOfLength(asITypeInfo* type, asUINT length) { return Refused(CScriptArray::Create(type, length)); }
 
 // Copies of an object are made one at a time, each after a look at the scene's room: a copy is
 // never larger than the value the script holds.
 CScriptArray* MakeFilled(asITypeInfo* type, asUINT length, void* value) {
-    if (!MakesObjects(type->GetSubTypeId())) return CScriptArray::Create(type, length, value);
-    CScriptArray* array = CScriptArray::Create(type, length);
+    if (!MakesObjects(type->GetSubTypeId())) return Refused(CScriptArray::Create(type, length, value));
+    CScriptArray* array = Refused(CScriptArray::Create(type, length));
     for (asUINT i = 0; array && i < length; ++i) {
         if (NoRoom()) Raise(kNoRoom);
         if (!Raised()) array->SetValue(i, value);
@@ -132,6 +153,7 @@ void SortElements(CScriptArray* array, asUINT start, asUINT count, ElementOrder&
         Raise("The scene has no room left to sort the array");
         return;
     }
+    const HeldArray held(*array);
     CScriptArray* holder = runsScript ? CScriptArray::Create(array->GetArrayObjectType()) : nullptr;
     if (runsScript && !holder) return;
     if (holder) std::swap(ArrayBuffer::Of(*array), ArrayBuffer::Of(*holder));
@@ -178,12 +200,30 @@ void SortWith(CScriptArray* array, asIScriptFunction* less, asUINT start, asUINT
     SortElements(array, start, count, order, true);
 }
 
-// Primitives are compared here by their whole value; objects as the add-on compares them.
+// A range that runs past the end removes to the end, as a sort's range does: uint(-1) is the
+// script's "to the end". Only a start past the end is out of bounds.
+void RemoveRange(CScriptArray* array, asUINT start, asUINT count) {
+    const asUINT size = array->GetSize();
+    if (start > size) {
+        Raise("Index out of bounds");
+        return;
+    }
+    const asUINT removed = static_cast<asUINT>(std::min<std::uint64_t>(count, std::uint64_t{size} - start));
+    if (removed > 0) array->RemoveRange(start, removed);
+}
+
+// Primitives are compared by their whole value, objects by script calls nested in the caller's
+// run; a call that does not finish ends the search with the exception it left on the caller.
+// The arrays are held meanwhile, as a call may let go of them.
 int FindFrom(CScriptArray* array, asUINT start, void* value) {
-    const int typeId = array->GetElementTypeId();
-    if (typeId & asTYPEID_MASK_OBJECT) return array->Find(start, value);
+    const HeldArray held(*array);
+    NestedCalls calls(array->GetArrayObjectType()->GetEngine());
+    ElementEquality equality(array->GetArrayObjectType(), calls);
+    if (!equality.Usable()) return -1;
     for (asUINT i = start; i < array->GetSize(); ++i) {
-        if (PrimitiveEqual(typeId, array->At(i), value)) return static_cast<int>(i);
+        const std::optional<bool> equal = equality.Equal(array->At(i), value);
+        if (!equal) return -1;
+        if (*equal) return static_cast<int>(i);
     }
     return -1;
 }
@@ -191,13 +231,18 @@ int FindFrom(CScriptArray* array, asUINT start, void* value) {
 int Find(CScriptArray* array, void* value) { return FindFrom(array, 0, value); }
 
 bool Equals(const CScriptArray* array, const CScriptArray& other) {
-    const int typeId = array->GetElementTypeId();
-    if (typeId & asTYPEID_MASK_OBJECT) return *array == other;
     if (array->GetArrayObjectType() != other.GetArrayObjectType() || array->GetSize() != other.GetSize()) return false;
-    for (asUINT i = 0; i < array->GetSize(); ++i) {
-        if (!PrimitiveEqual(typeId, array->At(i), other.At(i))) return false;
+    const HeldArray held(*array);
+    const HeldArray heldOther(other);
+    NestedCalls calls(array->GetArrayObjectType()->GetEngine());
+    ElementEquality equality(array->GetArrayObjectType(), calls);
+    if (!equality.Usable()) return false;
+    // A call may resize either array.
+    for (asUINT i = 0; i < array->GetSize() && i < other.GetSize(); ++i) {
+        const std::optional<bool> equal = equality.Equal(array->At(i), other.At(i));
+        if (!equal || !*equal) return false;
     }
-    return true;
+    return array->GetSize() == other.GetSize();
 }
 
 }  // namespace
@@ -239,7 +284,7 @@ void RegisterScriptArrayType(asIScriptEngine* engine) {
                                  asCALL_THISCALL);
     engine->RegisterObjectMethod("array<T>", "void removeLast()", asMETHOD(CScriptArray, RemoveLast), asCALL_THISCALL);
     engine->RegisterObjectMethod("array<T>", "void removeRange(uint start, uint count)",
-                                 asMETHOD(CScriptArray, RemoveRange), asCALL_THISCALL);
+                                 asFUNCTION(RemoveRange), asCALL_CDECL_OBJFIRST);
     engine->RegisterObjectMethod("array<T>", "uint length() const", asMETHOD(CScriptArray, GetSize), asCALL_THISCALL);
     engine->RegisterObjectMethod("array<T>", "void reserve(uint length)", asMETHOD(CScriptArray, Reserve),
                                  asCALL_THISCALL);
@@ -252,18 +297,18 @@ void RegisterScriptArrayType(asIScriptEngine* engine) {
     engine->RegisterObjectMethod("array<T>", "void sortDesc(uint startAt, uint count)", asFUNCTION(SortDescRange),
                                  asCALL_CDECL_OBJFIRST);
     engine->RegisterObjectMethod("array<T>", "void reverse()", asMETHOD(CScriptArray, Reverse), asCALL_THISCALL);
-    engine->RegisterObjectMethod("array<T>", "int find(const T&in value) const", asFUNCTION(Find),
+    engine->RegisterObjectMethod("array<T>", "int find(const T&in if_handle_then_const value) const", asFUNCTION(Find),
                                  asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("array<T>", "int find(uint startAt, const T&in value) const", asFUNCTION(FindFrom),
+    engine->RegisterObjectMethod("array<T>", "int find(uint startAt, const T&in if_handle_then_const value) const", asFUNCTION(FindFrom),
                                  asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("array<T>", "int findByRef(const T&in value) const",
+    engine->RegisterObjectMethod("array<T>", "int findByRef(const T&in if_handle_then_const value) const",
                                  asMETHODPR(CScriptArray, FindByRef, (void*) const, int), asCALL_THISCALL);
-    engine->RegisterObjectMethod("array<T>", "int findByRef(uint startAt, const T&in value) const",
+    engine->RegisterObjectMethod("array<T>", "int findByRef(uint startAt, const T&in if_handle_then_const value) const",
                                  asMETHODPR(CScriptArray, FindByRef, (asUINT, void*) const, int), asCALL_THISCALL);
     engine->RegisterObjectMethod("array<T>", "bool opEquals(const array<T>&in) const", asFUNCTION(Equals),
                                  asCALL_CDECL_OBJFIRST);
     engine->RegisterObjectMethod("array<T>", "bool isEmpty() const", asMETHOD(CScriptArray, IsEmpty), asCALL_THISCALL);
-    engine->RegisterFuncdef("bool array<T>::less(const T&in a, const T&in b)");
+    engine->RegisterFuncdef("bool array<T>::less(const T&in if_handle_then_const a, const T&in if_handle_then_const b)");
     engine->RegisterObjectMethod("array<T>", "void sort(const less &in, uint startAt = 0, uint count = uint(-1))",
                                  asFUNCTION(SortWith), asCALL_CDECL_OBJFIRST);
     engine->RegisterObjectBehaviour("array<T>", asBEHAVE_GETREFCOUNT, "int f()", asMETHOD(CScriptArray, GetRefCount),

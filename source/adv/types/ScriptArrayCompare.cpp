@@ -40,10 +40,14 @@ constexpr int kTypeOnly = ~(asTYPEID_OBJHANDLE | asTYPEID_HANDLETOCONST);
 
 }  // namespace
 
-NestedCalls::NestedCalls(asIScriptEngine* engine) : engine_(engine) {
+NestedCalls::NestedCalls(asIScriptEngine* engine) : engine_(engine) {}
+
+bool NestedCalls::Begin() {
+    if (context_) return true;
     context_ = asGetActiveContext();
-    nested_ = context_ && context_->GetEngine() == engine && context_->PushState() >= 0;
-    if (!nested_) context_ = engine->RequestContext();
+    nested_ = context_ && context_->GetEngine() == engine_ && context_->PushState() >= 0;
+    if (!nested_) context_ = engine_->RequestContext();
+    return context_ != nullptr;
 }
 
 NestedCalls::~NestedCalls() {
@@ -60,8 +64,9 @@ NestedCalls::~NestedCalls() {
 
 std::optional<std::uint32_t> NestedCalls::Call(asIScriptFunction* function, void* object, void* first,
                                                void* second) {
-    if (!context_ || failed_) return std::nullopt;
+    if (failed_) return std::nullopt;
     failed_ = true;
+    if (!Begin()) return std::nullopt;
     if (context_->Prepare(function) < 0) return std::nullopt;
     if (object && context_->SetObject(object) < 0) return std::nullopt;
     if (SetArgument(context_, function, 0, first) < 0) return std::nullopt;
@@ -75,41 +80,113 @@ std::optional<std::uint32_t> NestedCalls::Call(asIScriptFunction* function, void
     if (result == asEXECUTION_EXCEPTION) {
         exception_ = context_->GetExceptionString();
     } else if (result == asEXECUTION_SUSPENDED) {
-        // The array's method cannot wait for a later frame.
+        // The array's method cannot wait for a later frame: the nested run is dropped and the
+        // caller gets an exception it may catch. Abort also asks the context to stop at its next
+        // instruction, which would end the caller with no word; a fresh Prepare takes that back,
+        // and PopState unprepares it again.
         context_->Abort();
-        exception_ = "A comparison of array elements may not suspend";
+        if (nested_) context_->Prepare(function);
+        exception_ = std::string(function->GetDeclaration(true, true)) + " may not suspend or sleep in an array's method";
     }
     return std::nullopt;
 }
 
-asIScriptFunction* FindOpCmp(asITypeInfo* arrayType) {
+namespace {
+
+// The element type's methods named `name` that return `returnTypeId` and take the other element
+// by reference or by handle (not by value nor as a reference to a handle): the one found, and
+// how many there are.
+asIScriptFunction* FindComparison(asITypeInfo* arrayType, const char* name, int returnTypeId, int& matches) {
     const int elementTypeId = arrayType->GetSubTypeId();
     asITypeInfo* element = arrayType->GetSubType();
     asIScriptFunction* found = nullptr;
-    int matches = 0;
+    matches = 0;
     for (asUINT i = 0; element && i < element->GetMethodCount(); ++i) {
         asIScriptFunction* method = element->GetMethodByIndex(i);
         int paramTypeId = 0;
         asDWORD flags = 0;
-        if (std::strcmp(method->GetName(), "opCmp") != 0 || method->GetReturnTypeId() != asTYPEID_INT32 ||
+        if (std::strcmp(method->GetName(), name) != 0 || method->GetReturnTypeId() != returnTypeId ||
             method->GetParamCount() != 1 || method->GetParam(0, &paramTypeId, &flags) < 0)
             continue;
-        // The other element by reference or by handle, not by value nor as a reference to a handle.
         const bool handle = (paramTypeId & asTYPEID_OBJHANDLE) != 0;
         const bool reference = (flags & asTM_INOUTREF) != 0;
         if (handle == reference || (paramTypeId & kTypeOnly) != (elementTypeId & kTypeOnly)) continue;
         found = method;
         ++matches;
     }
-    if (matches == 1) return found;
-    if (asIScriptContext* context = asGetActiveContext()) {
-        const std::string name = element ? element->GetName() : "";
-        context->SetException(("Type '" + name +
-                               (matches == 0 ? "' does not have a matching opCmp method"
-                                             : "' has multiple matching opCmp methods"))
-                                  .c_str());
+    return matches == 1 ? found : nullptr;
+}
+
+std::string ElementTypeName(asITypeInfo* arrayType) {
+    const asITypeInfo* element = arrayType->GetSubType();
+    return element ? element->GetName() : "";
+}
+
+void RaiseOnCaller(const std::string& message) {
+    if (asIScriptContext* context = asGetActiveContext()) context->SetException(message.c_str());
+}
+
+// Holds a reference to an element object while a script function runs on it, which may take
+// it out of its array. A value (a string) has no count and is held by its array: a script
+// cannot change an array of values while its element's native method runs.
+class HeldObject {
+public:
+    HeldObject(asIScriptEngine* engine, asITypeInfo* type, void* object)
+        : engine_(engine), type_(type), object_((type->GetFlags() & asOBJ_REF) ? object : nullptr) {
+        if (object_) engine_->AddRefScriptObject(object_, type_);
     }
+    ~HeldObject() {
+        if (object_) engine_->ReleaseScriptObject(object_, type_);
+    }
+    HeldObject(const HeldObject&) = delete;
+    HeldObject& operator=(const HeldObject&) = delete;
+
+private:
+    asIScriptEngine* engine_;
+    asITypeInfo* type_;
+    void* object_;
+};
+
+}  // namespace
+
+asIScriptFunction* FindOpCmp(asITypeInfo* arrayType) {
+    int matches = 0;
+    asIScriptFunction* found = FindComparison(arrayType, "opCmp", asTYPEID_INT32, matches);
+    if (found) return found;
+    RaiseOnCaller("Type '" + ElementTypeName(arrayType) +
+                  (matches == 0 ? "' does not have a matching opCmp method" : "' has multiple matching opCmp methods"));
     return nullptr;
+}
+
+ElementEquality::ElementEquality(asITypeInfo* arrayType, NestedCalls& calls)
+    : engine_(arrayType->GetEngine()), element_(arrayType->GetSubType()), typeId_(arrayType->GetSubTypeId()),
+      calls_(calls) {
+    if (!(typeId_ & asTYPEID_MASK_OBJECT)) return;
+    int matches = 0;
+    opEquals_ = FindComparison(arrayType, "opEquals", asTYPEID_BOOL, matches);
+    if (!opEquals_) opCmp_ = FindComparison(arrayType, "opCmp", asTYPEID_INT32, matches);
+    if (!opEquals_ && !opCmp_) {
+        usable_ = false;
+        RaiseOnCaller("Type '" + ElementTypeName(arrayType) + "' does not have a matching opEquals or opCmp method");
+    }
+}
+
+std::optional<bool> ElementEquality::Equal(const void* a, const void* b) {
+    if (!(typeId_ & asTYPEID_MASK_OBJECT)) return PrimitiveEqual(typeId_, a, b);
+    void* left = const_cast<void*>(a);
+    void* right = const_cast<void*>(b);
+    if (typeId_ & asTYPEID_OBJHANDLE) {
+        left = Read<void*>(a);
+        right = Read<void*>(b);
+        // One object, or two nulls, is equal without a call; a null and an object never are.
+        if (left == right) return true;
+        if (!left || !right) return false;
+    }
+    const HeldObject heldLeft(engine_, element_, left);
+    const HeldObject heldRight(engine_, element_, right);
+    const auto answer = calls_.Call(opEquals_ ? opEquals_ : opCmp_, left, right, nullptr);
+    if (!answer) return std::nullopt;
+    return opEquals_ ? *answer != 0 : *answer == 0;
 }
 
 bool PrimitiveLess(int typeId, const void* a, const void* b) {

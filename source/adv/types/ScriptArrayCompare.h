@@ -35,6 +35,9 @@ public:
                                       void* second);
 
 private:
+    // The calls' context, the caller's with its state pushed, once the first call is made.
+    bool Begin();
+
     AngelScript::asIScriptEngine* engine_;
     AngelScript::asIScriptContext* context_ = nullptr;
     bool nested_ = false;
@@ -45,6 +48,28 @@ private:
 // The element type's opCmp method, as the array's sorts call it; null, with the exception that
 // says why set on the calling script, when it has none or more than one.
 AngelScript::asIScriptFunction* FindOpCmp(AngelScript::asITypeInfo* arrayType);
+
+// Whether two elements are equal as the array's searches and its == take them: primitives by
+// value; handles to one object (or two nulls) at once, a null and an object never; objects by
+// their type's opEquals, or else its opCmp, run as nested calls.
+class ElementEquality {
+public:
+    // Raises the exception that says why on the calling script when the elements are objects
+    // whose type has neither method.
+    ElementEquality(AngelScript::asITypeInfo* arrayType, NestedCalls& calls);
+    bool Usable() const { return usable_; }
+    // a and b are elements as the array's At gives them; none when a call did not finish.
+    std::optional<bool> Equal(const void* a, const void* b);
+
+private:
+    AngelScript::asIScriptEngine* engine_;
+    AngelScript::asITypeInfo* element_;
+    int typeId_;
+    AngelScript::asIScriptFunction* opEquals_ = nullptr;
+    AngelScript::asIScriptFunction* opCmp_ = nullptr;
+    bool usable_ = true;
+    NestedCalls& calls_;
+};
 
 // Whether the primitive at a goes before the one at b in ascending order; enums are 32-bit.
 bool PrimitiveLess(int typeId, const void* a, const void* b);

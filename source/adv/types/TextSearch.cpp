@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace adv {
 
@@ -45,10 +46,26 @@ Index MaximalSuffix(It x, Index m, bool reversedOrder, Index& period) {
     return start;
 }
 
+// The first position from j on (up to `last`) where a match could begin as far as the byte
+// after the cut can tell: memchr passes over the text many bytes a step, where the two-way
+// search would move one position a mismatch. A forward search only; -1 when there is none.
+template <class It>
+Index SkipToByte(It y, Index j, Index last, It x, Index cut) {
+    if constexpr (std::is_pointer_v<It>) {
+        // Only a byte that differs is worth a call: a common byte is met again at once.
+        if (y[j + cut + 1] == x[cut + 1]) return j;
+        const void* found = std::memchr(y + j + cut + 1, x[cut + 1], static_cast<std::size_t>(last - j + 1));
+        return found ? static_cast<Index>(static_cast<It>(found) - y) - cut - 1 : -1;
+    } else {
+        return j;
+    }
+}
+
 // The two-way search (Crochemore and Perrin): the needle x[0, m) is cut at a critical
 // position, its right part is matched forwards and its left part backwards, and a mismatch
 // moves on by what the part already matched allows; no byte of y[0, n) is compared more than
-// twice, and nothing is allocated. Where x first begins in y, or -1. 0 < m <= n.
+// twice besides what memchr passes over once, and nothing is allocated. Where x first begins
+// in y, or -1. 0 < m <= n.
 template <class It>
 Index TwoWay(It y, Index n, It x, Index m) {
     Index p = 0;
@@ -62,6 +79,8 @@ Index TwoWay(It y, Index n, It x, Index m) {
         Index j = 0;
         Index memory = -1;
         while (j <= n - m) {
+            // With nothing remembered, a match needs the byte after the cut where it stands.
+            if (memory < 0 && (j = SkipToByte(y, j, n - m, x, cut)) < 0) return -1;
             Index i = std::max(cut, memory) + 1;
             while (i < m && x[i] == y[i + j]) ++i;
             if (i >= m) {
@@ -80,6 +99,7 @@ Index TwoWay(It y, Index n, It x, Index m) {
     period = std::max(cut + 1, m - cut - 1) + 1;
     Index j = 0;
     while (j <= n - m) {
+        if ((j = SkipToByte(y, j, n - m, x, cut)) < 0) return -1;
         Index i = cut + 1;
         while (i < m && x[i] == y[i + j]) ++i;
         if (i >= m) {
