@@ -160,15 +160,7 @@ TEST(CompileGuardProgram, WithoutItsHelperTheGameRefusesTheTextAndGoesOn) {
 TEST(CompileGuardProgram, AWindowedGameTriesItsTextsAndGoesOn) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self,
-                                   "--gtest_filter=CompileGuardProgram.WindowedUnderXvfb"},
-                                  {{"SORNEL_E2E_UNDER_XVFB", "1"}});
-    const auto status = e2e::Wait(inner, 300s);
-    const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
-    ASSERT_TRUE(status.has_value()) << out;
-    EXPECT_EQ(*status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    e2e::ExpectPassesUnderXvfb("CompileGuardProgram.WindowedUnderXvfb", {}, 300s);
 }
 
 TEST(CompileGuardProgram, WindowedUnderXvfb) {
