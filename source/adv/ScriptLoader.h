@@ -4,11 +4,11 @@
 // its "void main()", and its asynchronous executions.
 
 #include "source/adv/AsyncExecution.h"
+#include "source/adv/compile/CompileHelper.h"
 #include "source/adv/runaway/RunawayGuard.h"
 #include "source/adv/SceneSounds.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,8 +31,9 @@ public:
     // Real seconds a script may run without suspending before it is aborted as a runaway
     // (tests shorten it).
     static double RunawayLimitSeconds;
-    // Real seconds the compiler may take over a scene's scripts, or over one code string compiled
-    // at run time, before they are refused (tests shorten it).
+    // Seconds of processor time the compiler may take over a scene's scripts, or over one code
+    // string compiled at run time, before they are refused (tests shorten it). A code string's
+    // trial gets at most half of what is left of its frame: the game's own compile follows it.
     static double CompileLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
@@ -105,15 +106,21 @@ private:
     bool CollectGarbage();
     // The collection due within a run that does not suspend.
     void CollectInRun();
-    // Whether a compilation, tried in a child process, finishes within the limit; traced as
-    // `who` when it does not.
-    bool CompilesInTime(const char* who, const std::function<void()>& compile);
+    // Whether the trial of `what` found that it compiles to the end within `seconds`; traced as
+    // `who` when it did not.
+    static bool CompilesInTime(const char* who, const char* what, const CompileOutcome& outcome, double seconds);
+    // Whether a code string compiles to the end within what is left of the frame; when the frame
+    // runs out over its trial, the run ends there.
+    bool CodeCompilesInTime(const std::string& code);
     // Traces how a run that did not suspend ended, unless it simply finished.
     void TraceEnding(const char* who, AngelScript::asIScriptContext* context, int result) const;
 
     AngelScript::asIScriptEngine* engine_ = nullptr;
     AngelScript::asIScriptContext* mainContext_ = nullptr;
     std::set<std::string> loadedFiles_;
+    // The sections added so far, and as the build took them: what the compile guard tries.
+    SceneSections sections_;
+    std::shared_ptr<const SceneSections> builtSections_;
     // Bytes of script text loaded so far, includes and code compiled at run time among them.
     std::size_t scriptBytes_ = 0;
     // How many includes deep the files being loaded now are; 0 for the scene's own file.

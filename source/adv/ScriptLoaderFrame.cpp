@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
+#include "source/adv/compile/CompileTrial.h"
 #include "source/adv/memory/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/memory/ScriptMemory.h"
@@ -173,14 +174,11 @@ void CScriptLoader::RunAsyncPass() {
         if (record.done) continue;
         int result;
         if (!record.context) {
-            // Code that would take the scene's scripts past their cap ends here, uncompiled.
-            const std::string wrapped = "void ExecuteString(){\n" + record.code + "\n;}";
-            if (!ChargeCompiledCode(record.code.size()) ||
-                !CompilesInTime("async execution", [module, &wrapped] {
-                    asIScriptFunction* function = nullptr;
-                    module->CompileFunction("ExecuteString", wrapped.c_str(), -1, 0, &function);
-                })) {
+            // Code that would take the scene's scripts past their cap, or that the compile guard
+            // refuses, ends here, uncompiled.
+            if (!ChargeCompiledCode(record.code.size()) || !CodeCompilesInTime(record.code)) {
                 record.done = true;
+                if (guard_.Tripped()) break;
                 continue;
             }
             record.context = NewContext();
@@ -196,6 +194,25 @@ void CScriptLoader::RunAsyncPass() {
         if (guard_.Tripped()) break;
     }
     DropFinishedExecutions();
+}
+
+bool CScriptLoader::CodeCompilesInTime(const std::string& code) {
+    // Code strings run in a built scene; one without (a host driven unbuilt) is tried alone.
+    if (!builtSections_) builtSections_ = std::make_shared<const SceneSections>();
+    const double left = guard_.SecondsLeft();
+    const double budget = std::min(CompileLimitSeconds, left / 2.0);
+    const bool tried =
+        left > 0.0 &&
+        CompilesInTime("async execution", "a code string",
+                       TryCodeCompile(builtSections_, code, budget, left, CompileLimitSeconds), budget);
+    if (tried) return true;
+    if (guard_.SecondsLeft() <= 0.0) {
+        // The trial took the rest of the frame: the scene ends as a frame that ran too long does.
+        guard_.CompileRanOut();
+        kit::Trace("async execution: the frame's time ran out while the compiler tried a code string; the scene "
+                   "ends\n");
+    }
+    return false;
 }
 
 void CScriptLoader::DropFinishedExecutions() {
