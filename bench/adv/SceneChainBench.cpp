@@ -100,6 +100,9 @@ void BM_SceneDropsAChain(benchmark::State& state) {
     }
     double worstFrame = 0.0;
     long worstFrameFaults = 0;
+    // The worst of the frames that took no page fault: what the scene's own work costs, whatever
+    // the kernel's first touch of new pages.
+    double worstUnfaulted = 0.0;
     double end = 0.0;
     // Frames from the drop until the collector tracks less than a hundredth of the chain.
     int freedAfter = -1;
@@ -122,9 +125,13 @@ void BM_SceneDropsAChain(benchmark::State& state) {
             // The frame that ends the scene shuts the host down: that is the scene's end.
             if (over) {
                 end = std::max(end, took);
-            } else if (took > worstFrame) {
-                worstFrame = took;
-                worstFrameFaults = PageFaults() - faults;
+            } else {
+                const long frameFaults = PageFaults() - faults;
+                if (took > worstFrame) {
+                    worstFrame = took;
+                    worstFrameFaults = frameFaults;
+                }
+                if (frameFaults == 0) worstUnfaulted = std::max(worstUnfaulted, took);
             }
             AngelScript::asUINT tracked = 0;
             if (!over) host->Engine()->GetGCStatistics(&tracked);
@@ -134,10 +141,11 @@ void BM_SceneDropsAChain(benchmark::State& state) {
     Kit::End();
     state.counters["worst_frame_ms"] = worstFrame;
     state.counters["worst_frame_faults"] = static_cast<double>(worstFrameFaults);
+    state.counters["worst_unfaulted_ms"] = worstUnfaulted;
     state.counters["end_ms"] = end;
     state.counters["freed_after_frames"] = freedAfter;
 }
-BENCHMARK(BM_SceneDropsAChain)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SceneDropsAChain)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Each turn of the loop passes four statement checks (the loop's test, its block, the body and
 // the step), two million in all; main then suspends, so the frame ends without the scene's end. Under callgrind

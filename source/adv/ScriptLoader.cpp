@@ -6,18 +6,13 @@
 #include "kit/Trace.h"
 #include "source/adv/compile/CompileTrial.h"
 #include "source/adv/IncludeLines.h"
-#include "source/adv/types/ScriptArray.h"
 #include "source/adv/collector/ScriptCollector.h"
-#include "source/adv/ScriptInterface.h"
 #include "source/adv/memory/ScriptMemory.h"
 #include "source/adv/runaway/CatchGuard.h"
 #include "source/adv/ScriptNames.h"
-#include "source/adv/types/ScriptString.h"
-#include "source/adv/types/ScriptStringUtils.h"
+#include "source/adv/SceneEngine.h"
 
 #include <angelscript.h>
-#include <angelscript/scriptany.h>
-#include <angelscript/scriptmath.h>
 
 #include <cstdio>
 #include <span>
@@ -108,31 +103,18 @@ CScriptLoader::~CScriptLoader() { Shutdown(); }
 
 std::size_t CScriptLoader::DeadFound() const { return collector_ ? collector_->DeadFound() : 0; }
 
+std::size_t CScriptLoader::LastCollectionPasses() const { return collector_ ? collector_->LastCollectionPasses() : 0; }
+
 bool CScriptLoader::CreateEngine() {
     if (engine_) return false;
     ScriptMemory::Install();
     // The engine of the library's own version: asking for an older one gives no engine.
     engine_ = asCreateScriptEngine();
     if (!engine_) return false;
-    // Byte scanner: Shift-JIS text in string literals reaches the script byte for byte.
-    engine_->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
-    // Endless recursion ends in a script exception instead of growing without bound.
-    engine_->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
-    // The engine's collector is driven by CollectGarbage alone, at a pace set by what the scene
-    // makes; the engine's own search for dead cycles is left out of its increments (ours finds
-    // them, chains included).
-    engine_->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
+    ConfigureSceneEngine(engine_);
     engine_->SetContextCallbacks(RequestWatchedContext, ReturnWatchedContext, this);
-    RegisterScriptAny(engine_);
-    RegisterScriptMath(engine_);
-    // The string utilities are declared over arrays, so arrays come before them.
-    RegisterScriptArrayType(engine_);
-    RegisterScriptString(engine_);
-    RegisterScriptStringUtils(engine_);
-    RegisterScriptInterface(engine_);
     engine_->SetMessageCallback(asMETHOD(MessageSink, Write), &messageSink, asCALL_THISCALL);
     collector_ = std::make_unique<ScriptCollector>(engine_);
-    collectedAt_ = ScriptMemory::Allocations();
     return true;
 }
 
@@ -184,6 +166,7 @@ int CScriptLoader::LoadScript(const char* file) {
         kit::Trace("AddScriptSection() failed\n");
         return -1;
     }
+    sections_.push_back({name, std::move(text)});
     return 0;
 }
 
@@ -210,34 +193,34 @@ bool CScriptLoader::ChargeCompiledCode(std::size_t bytes) {
     return true;
 }
 
-bool CScriptLoader::CompilesInTime(const char* who, const std::function<void()>& compile) {
-    const CompileTrial trial = TryCompile(
-        [this, &compile] {
-            engine_->ClearMessageCallback();
-            compile();
-        },
-        CompileLimitSeconds);
-    if (trial == CompileTrial::TooLong) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", CompileLimitSeconds);
-        kit::Trace(std::string(who) + ": the compiler ran past " + seconds + " s on the scene's scripts; refused\n");
+bool CScriptLoader::CompilesInTime(const char* who, const char* what, const CompileOutcome& outcome, double seconds) {
+    switch (outcome.verdict) {
+    case CompileVerdict::Finished:
+        return true;
+    case CompileVerdict::TooLong: {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.1f", seconds);
+        kit::Trace(std::string(who) + ": the compiler ran past " + limit + " s of processor time on " + what +
+                   "; refused\n");
         return false;
     }
-    if (trial == CompileTrial::Crashed) {
-        kit::Trace(std::string(who) + ": the compiler failed on the scene's scripts; refused\n");
+    case CompileVerdict::Crashed:
+        kit::Trace(std::string(who) + ": the compiler failed on " + what + "; refused\n");
         return false;
+    case CompileVerdict::NotRun:
+        break;
     }
-    return true;
+    kit::Trace(std::string(who) + ": " + outcome.why + "; " + what + " refused untried\n");
+    return false;
 }
 
 int CScriptLoader::Build() {
     if (!engine_) return asERROR;
     asIScriptModule* module = engine_->GetModule("", asGM_CREATE_IF_NOT_EXISTS);
-    // Tried first without running the global initialisers.
-    if (!CompilesInTime("build", [this, module] {
-            engine_->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
-            module->Build();
-        })) {
+    // Tried first by the compile helper.
+    builtSections_ = std::make_shared<const SceneSections>(sections_);
+    if (!CompilesInTime("build", "the scene's scripts", TrySceneCompile(builtSections_, CompileLimitSeconds),
+                        CompileLimitSeconds)) {
         return asERROR;
     }
     // The build runs the global initialisers.
@@ -289,13 +272,12 @@ void CScriptLoader::Shutdown() {
     {
         // The destructors that the end runs are the scene's, bounded as its runs are.
         const RunawayGuard::Run run(guard_, RunawayLimitSeconds);
-        collecting_ = true;
+        collector_->Stop();
         if (module) module->Discard();
         // Everything the scene made is dead now. Without the links between the dead cut first,
         // the engine would free a chain of millions of objects one link per pass.
-        CollectWhole();
+        collector_->CollectWhole();
         engine_->ShutDownAndRelease();
-        collecting_ = false;
     }
     engine_ = nullptr;
     if (guard_.Tripped()) TraceEnding("scene end", nullptr, asEXECUTION_ABORTED);

@@ -4,11 +4,11 @@
 // its "void main()", and its asynchronous executions.
 
 #include "source/adv/AsyncExecution.h"
+#include "source/adv/compile/CompileHelper.h"
 #include "source/adv/runaway/RunawayGuard.h"
 #include "source/adv/SceneSounds.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,8 +31,9 @@ public:
     // Real seconds a script may run without suspending before it is aborted as a runaway
     // (tests shorten it).
     static double RunawayLimitSeconds;
-    // Real seconds the compiler may take over a scene's scripts, or over one code string compiled
-    // at run time, before they are refused (tests shorten it).
+    // Seconds of processor time the compiler may take over a scene's scripts, or over one code
+    // string compiled at run time, before they are refused (tests shorten it). A code string's
+    // trial gets at most half of what is left of its frame: the game's own compile follows it.
     static double CompileLimitSeconds;
     // Deepest nesting of script calls; a deeper call raises a script exception.
     static constexpr int kMaxCallDepth = 4096;
@@ -41,21 +42,6 @@ public:
     // needs, while every level of the recursive load takes stack: a chain of tens of thousands
     // overflowed it.
     static constexpr int kMaxIncludeDepth = 64;
-    // The collector's pace. Up to this many tracked objects, every frame ends with a whole
-    // collection. Past it, each frame (and each run, after this many engine allocations) takes
-    // steps of freeing what only the collector holds and an increment of finding dead cycles and
-    // chains: each a base, a share of all tracked, and more for each object made since the last
-    // time (for the increment, each that outlived its youth), up to a limit that keeps a frame
-    // short.
-    static constexpr unsigned kFullCycleObjects = 5000;
-    static constexpr std::uint64_t kAllocationsPerCollection = 8192;
-    static constexpr unsigned kTrackedShare = 32;
-    static constexpr unsigned kCollectorSteps = 4096;
-    static constexpr unsigned kCollectorStepsPerObject = 4;
-    static constexpr std::uint64_t kMaxCollectorSteps = 1u << 22;
-    static constexpr std::size_t kCollectorWork = 4096;
-    static constexpr std::size_t kCollectorWorkPerObject = 16;
-    static constexpr std::size_t kMaxCollectorWork = 1u << 17;
 
     CScriptLoader();
     CScriptLoader(const CScriptLoader&) = delete;
@@ -96,7 +82,7 @@ public:
     // What the collector did: the dead objects it found since the engine was made, and the
     // passes the latest whole collection (or the scene's end) took to free them.
     std::size_t DeadFound() const;
-    std::size_t LastCollectionPasses() const { return lastCollectionPasses_; }
+    std::size_t LastCollectionPasses() const;
     // The most the scene has held at once, native and engine memory together.
     std::size_t PeakHeld() const { return RunHeap::Peak(guard_.HeapAccount()); }
     SceneSounds& Sounds() { return sounds_; }
@@ -119,20 +105,26 @@ private:
     static void OnLine(AngelScript::asIScriptContext* context, void* host) {
         static_cast<CScriptLoader*>(host)->LineCallback(context);
     }
-    // The collector's work for what was made since it last ran; false when a destructor it ran
-    // ran away, which ends the scene.
+    // The collection the collector finds due; false when a destructor it ran ran away, which
+    // ends the scene.
     bool CollectGarbage();
-    // Whether a compilation, tried in a child process, finishes within the limit; traced as
-    // `who` when it does not.
-    bool CompilesInTime(const char* who, const std::function<void()>& compile);
-    // Finds every dead object and frees what it can at once.
-    void CollectWhole();
+    // The collection due within a run that does not suspend.
+    void CollectInRun();
+    // Whether the trial of `what` found that it compiles to the end within `seconds`; traced as
+    // `who` when it did not.
+    static bool CompilesInTime(const char* who, const char* what, const CompileOutcome& outcome, double seconds);
+    // Whether a code string compiles to the end within what is left of the frame; when the frame
+    // runs out over its trial, the run ends there.
+    bool CodeCompilesInTime(const std::string& code);
     // Traces how a run that did not suspend ended, unless it simply finished.
     void TraceEnding(const char* who, AngelScript::asIScriptContext* context, int result) const;
 
     AngelScript::asIScriptEngine* engine_ = nullptr;
     AngelScript::asIScriptContext* mainContext_ = nullptr;
     std::set<std::string> loadedFiles_;
+    // The sections added so far, and as the build took them: what the compile guard tries.
+    SceneSections sections_;
+    std::shared_ptr<const SceneSections> builtSections_;
     // Bytes of script text loaded so far, includes and code compiled at run time among them.
     std::size_t scriptBytes_ = 0;
     // How many includes deep the files being loaded now are; 0 for the scene's own file.
@@ -147,14 +139,6 @@ private:
     SceneSounds sounds_;
     RunawayGuard guard_;
     std::unique_ptr<ScriptCollector> collector_;
-    // The engine's allocations counted when the collector last ran, and its own counts then of
-    // the objects it had tracked and of those that went young.
-    std::uint64_t collectedAt_ = 0;
-    unsigned trackedBefore_ = 0;
-    unsigned youngDestroyedBefore_ = 0;
-    // While the collector, or the scene's end, runs destructors: none of them starts another.
-    bool collecting_ = false;
-    std::size_t lastCollectionPasses_ = 0;
 };
 
 }  // namespace adv

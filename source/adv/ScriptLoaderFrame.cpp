@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "kit/KitInput.h"
 #include "kit/Trace.h"
+#include "source/adv/compile/CompileTrial.h"
 #include "source/adv/memory/RunHeap.h"
 #include "source/adv/ScriptGlobals.h"
 #include "source/adv/memory/ScriptMemory.h"
@@ -119,9 +120,11 @@ bool CScriptLoader::Update() {
 void CScriptLoader::LineCallback(asIScriptContext* context) {
     // Every statement of every script pays for what is tested here before the first return.
     guard_.Check(context);
-    if (ScriptMemory::Allocations() - collectedAt_ < kAllocationsPerCollection || collecting_ || guard_.Tripped()) {
-        return;
-    }
+    if (collector_->DueInRun()) CollectInRun();
+}
+
+void CScriptLoader::CollectInRun() {
+    if (guard_.Tripped()) return;
     // A run that makes many objects pays for their collection as it goes; destructors run here
     // cannot suspend it.
     CScriptLoader* const host = Host;
@@ -131,59 +134,8 @@ void CScriptLoader::LineCallback(asIScriptContext* context) {
 }
 
 bool CScriptLoader::CollectGarbage() {
-    collecting_ = true;
-    // Every object the engine has tracked, and of those how many went while still young: counters
-    // of its own, which it counts in 32 bits, so only their differences are taken.
-    asUINT tracked = 0;
-    asUINT destroyed = 0;
-    asUINT youngDestroyed = 0;
-    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
-    const asUINT made = tracked + destroyed - trackedBefore_;
-    // A share of everything tracked, so that what a scene drops goes within a few hundred frames
-    // even while it makes nothing, and more for what it made.
-    const std::size_t share = tracked / kTrackedShare;
-    // First what only the collector still holds, each object looked at one step: the more the
-    // scene made since the last time, the further it looks.
-    engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE,
-                            static_cast<asUINT>(std::min<std::uint64_t>(
-                                kCollectorSteps + share + std::uint64_t{kCollectorStepsPerObject} * made,
-                                kMaxCollectorSteps)));
-    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, nullptr);
-    if (tracked <= kFullCycleObjects) {
-        // Few enough for a whole collection after every frame: every dead object goes now.
-        CollectWhole();
-    } else {
-        // A whole collection's time grows with everything tracked: an increment instead, paid for
-        // by the objects that outlived their youth since the last time (the young that die are
-        // the steps' to free), cycles and dead chains found over a few frames.
-        const asUINT survived = made - std::min(made, youngDestroyed - youngDestroyedBefore_);
-        collector_->Advance(std::min<std::size_t>(kCollectorWork + share + kCollectorWorkPerObject * survived,
-                                                  kMaxCollectorWork));
-    }
-    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
-    trackedBefore_ = tracked + destroyed;
-    youngDestroyedBefore_ = youngDestroyed;
-    collectedAt_ = ScriptMemory::Allocations();
-    collecting_ = false;
+    collector_->Collect();
     return !guard_.Tripped();
-}
-
-void CScriptLoader::CollectWhole() {
-    collector_->CollectAll();
-    // With the links between the dead cut, a pass over what the engine tracks frees them, and
-    // one more what they owned; the passes go on until one frees nothing.
-    lastCollectionPasses_ = 0;
-    for (;;) {
-        asUINT before = 0;
-        engine_->GetGCStatistics(&before);
-        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE, before + 2);
-        ++lastCollectionPasses_;
-        asUINT after = 0;
-        engine_->GetGCStatistics(&after);
-        if (after >= before) break;
-    }
-    // The engine's own full cycle, for what no pass could free.
-    engine_->GarbageCollect(asGC_FULL_CYCLE);
 }
 
 int CScriptLoader::RunMain() {
@@ -224,14 +176,11 @@ void CScriptLoader::RunAsyncPass() {
         if (record.done) continue;
         int result;
         if (!record.context) {
-            // Code that would take the scene's scripts past their cap ends here, uncompiled.
-            const std::string wrapped = "void ExecuteString(){\n" + record.code + "\n;}";
-            if (!ChargeCompiledCode(record.code.size()) ||
-                !CompilesInTime("async execution", [module, &wrapped] {
-                    asIScriptFunction* function = nullptr;
-                    module->CompileFunction("ExecuteString", wrapped.c_str(), -1, 0, &function);
-                })) {
+            // Code that would take the scene's scripts past their cap, or that the compile guard
+            // refuses, ends here, uncompiled.
+            if (!ChargeCompiledCode(record.code.size()) || !CodeCompilesInTime(record.code)) {
                 record.done = true;
+                if (guard_.Tripped()) break;
                 continue;
             }
             record.context = NewContext();
@@ -247,6 +196,25 @@ void CScriptLoader::RunAsyncPass() {
         if (guard_.Tripped()) break;
     }
     DropFinishedExecutions();
+}
+
+bool CScriptLoader::CodeCompilesInTime(const std::string& code) {
+    // Code strings run in a built scene; one without (a host driven unbuilt) is tried alone.
+    if (!builtSections_) builtSections_ = std::make_shared<const SceneSections>();
+    const double left = guard_.SecondsLeft();
+    const double budget = std::min(CompileLimitSeconds, left / 2.0);
+    const bool tried =
+        left > 0.0 &&
+        CompilesInTime("async execution", "a code string",
+                       TryCodeCompile(builtSections_, code, budget, left, CompileLimitSeconds), budget);
+    if (tried) return true;
+    if (guard_.SecondsLeft() <= 0.0) {
+        // The trial took the rest of the frame: the scene ends as a frame that ran too long does.
+        guard_.CompileRanOut();
+        kit::Trace("async execution: the frame's time ran out while the compiler tried a code string; the scene "
+                   "ends\n");
+    }
+    return false;
 }
 
 void CScriptLoader::DropFinishedExecutions() {

@@ -1,6 +1,7 @@
 #include "AdvTestSupport.h"
 
 #include "formats/PackSlots.h"
+#include "source/adv/compile/CompileHelper.h"
 #include "kit/Headless.h"
 #include "kit/Kit.h"
 #include "kit/KitCore.h"
@@ -66,7 +67,9 @@ void AdvTest::SetUp() {
     MouseNow = {};
     MousePrev = {};
     ResetScriptGlobals();
+    adv::CompileHelper::ProgramPath = SORNEL_COMPILE_HELPER;
     runawayLimit_ = adv::CScriptLoader::RunawayLimitSeconds;
+    compileLimit_ = adv::CScriptLoader::CompileLimitSeconds;
     memoryBudget_ = adv::ScriptMemory::Budget;
     runBound_ = adv::RunHeap::Bound;
 }
@@ -77,6 +80,7 @@ void AdvTest::TearDown() {
     if (HasFailure()) std::fputs((traces_ + rest).c_str(), stderr);
     kit::SetTraceEnabled(false);
     adv::CScriptLoader::RunawayLimitSeconds = runawayLimit_;
+    adv::CScriptLoader::CompileLimitSeconds = compileLimit_;
     adv::ScriptMemory::Budget = memoryBudget_;
     adv::RunHeap::Bound = runBound_;
     Kit::End();

@@ -60,6 +60,7 @@ protected:
     testsupport::ScratchFolder folder_;
     std::filesystem::path root_;
     double runawayLimit_ = 0.0;
+    double compileLimit_ = 0.0;
     std::size_t memoryBudget_ = 0;
     std::size_t runBound_ = 0;
     std::string traces_;

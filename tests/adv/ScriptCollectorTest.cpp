@@ -37,6 +37,8 @@ protected:
         // tracks): Idle notes "done" and idles to the scene's end.
         const char* script;
         int frames;  // at most, until "done"
+        // Objects the engine's lists of tracked objects may have grown to hold, past 40,000.
+        std::size_t moreTracked = 0;
     };
 
     // Plays the case until it notes "done", then lets it idle to its end: by its last frame the
@@ -60,13 +62,14 @@ protected:
             host->Engine()->GetGCStatistics(&tracked);
         }
         EXPECT_LE(tracked, 1u);
-        EXPECT_LE(idle, start + kBookkeeping);
+        EXPECT_LE(idle, start + kBookkeeping + c.moreTracked * kBookkeepingPerObject);
     }
 
     static constexpr int kIdleFrames = 150;
     static constexpr const char* kIdle = "\nvoid Idle() { note('done'); for (int f = 0; f < 149; ++f) suspend(); }\n";
     // What the engine's own lists of tracked objects may have grown by, for 40,000 objects.
     static constexpr std::size_t kBookkeeping = std::size_t{5} << 19;
+    static constexpr std::size_t kBookkeepingPerObject = kBookkeeping / 40000;
 };
 
 TEST_F(CollectorTest, GarbageMadeEveryFrameGoesAsFastAsItIsMade) {
@@ -111,6 +114,43 @@ TEST_F(CollectorTest, GarbageMadeEveryFrameGoesAsFastAsItIsMade) {
          "        k.thing.store(@Leaf()); @head = k; }\n"
          "    suspend(); }\n"
          "Idle(); }", 11},
+    };
+    for (const auto& c : cases) ExpectRunsThrough(c);
+}
+
+// Garbage heavy in references, or made by the destructors a collection runs, goes as fast as it
+// is made: the collector's pace follows the bytes a scene makes, not only its objects.
+TEST_F(CollectorTest, GarbageHeavyInReferencesOrMadeByDestructorsGoesAsFastAsItIsMade) {
+    adv::ScriptMemory::Budget = std::size_t{8} << 20;
+    const Case cases[] = {
+        {"6,000 objects held and a cycle through an array of 50,000 handles dropped each frame",
+         "class Keep { Keep@ next; }\narray<Keep@> held(6000);\n"
+         "class Cycle { Cycle@ self; array<Keep@>@ handles; }\n"
+         "void main() { for (uint i = 0; i < held.length(); ++i) @held[i] = Keep();\n"
+         "for (int f = 0; f < 600; ++f) { Cycle c; @c.self = c; @c.handles = array<Keep@>(50000, held[f % 6000]);\n"
+         "    suspend(); }\n"
+         "held.resize(0); Idle(); }", 601},
+        {"a 20,000-node ring dropping 300 groups of four linked nodes a frame",
+         "class Node { Node@ prev; Node@ next; }\nNode@ ring;\n"
+         "void main() { @ring = Node(); @ring.prev = ring; @ring.next = ring;\n"
+         "for (int i = 1; i < 20000; ++i) { Node n; @n.prev = ring; @n.next = ring.next; @ring.next.prev = n;"
+         " @ring.next = n; }\n"
+         "for (int f = 0; f < 600; ++f) {\n"
+         "    for (int g = 0; g < 300; ++g) {\n"
+         // The four after the head leave the ring still linked to each other; four new take their place.
+         "        Node@ first = ring.next; Node@ last = first.next.next.next; Node@ after = last.next;\n"
+         "        @first.prev = last; @last.next = first;\n"
+         "        Node@ at = ring; for (int k = 0; k < 4; ++k) { Node n; @n.prev = at; @at.next = n; @at = n; }\n"
+         "        @at.next = after; @after.prev = at; @ring = after;\n"
+         "    }\n"
+         "    suspend(); }\n"
+         "@ring.next = null; @ring = null; Idle(); }", 601},
+        {"destructors run by a collection making 3,000 cycles each, 20 a frame",
+         "class Cycle { Cycle@ self; }\n"
+         "class Maker { Maker@ self; ~Maker() { for (int i = 0; i < 3000; ++i) { Cycle c; @c.self = c; } } }\n"
+         "void main() { for (int f = 0; f < 200; ++f) { for (int i = 0; i < 20; ++i) { Maker m; @m.self = m; }"
+         " suspend(); }\n"
+         "Idle(); }", 201, 80000},
     };
     for (const auto& c : cases) ExpectRunsThrough(c);
 }
@@ -161,6 +201,54 @@ TEST_F(CollectorTest, ADestructorReadsAHandleToALiveObject) {
         EXPECT_EQ(FramesUntilOver(*host), 31) << c.name;
         EXPECT_EQ(Notes(), Strings{"0"}) << c.name << "\n" << Traces();
     }
+}
+
+// A destructor finds what lives on where it left it: a handle to an object the collector does not
+// track, and what an `any` holds, are left to it whether its owner dies alone or with thousands.
+TEST_F(CollectorTest, ADestructorFindsUntrackedObjectsAndWhatAnAnyHolds) {
+    for (const int items : {10, 20000}) {
+        Notes().clear();
+        auto host = LoadHost("class Leaf { int x = 7; }\nclass Live { Live@ self; int x = 7; }\n"
+                             "Leaf leaf;\nLive live;\nint lostLeaf = 0;\nint lostAny = 0;\nint gone = 0;\n"
+                             "class Item { Item@ self; Leaf@ leaf; any thing;\n"
+                             "    ~Item() { ++gone; if (leaf is null || leaf.x != 7) ++lostLeaf;\n"
+                             "        Live@ held; thing.retrieve(@held); if (held is null || held.x != 7) ++lostAny; } }\n"
+                             "void main() {\n"
+                             "    for (int i = 0; i < " + std::to_string(items) + "; ++i) {\n"
+                             "        Item item; @item.self = item; @item.leaf = leaf; item.thing.store(@live); }\n"
+                             "    for (int f = 0; f < 400 && gone < " + std::to_string(items) + "; ++f) suspend();\n"
+                             "    note(gone + ' gone, ' + lostLeaf + ' lost a leaf, ' + lostAny + ' lost what an any held');\n"
+                             "}\n");
+        EXPECT_GT(FramesUntilOver(*host, 402), 0);
+        EXPECT_EQ(Notes(), Strings{std::to_string(items) + " gone, 0 lost a leaf, 0 lost what an any held"})
+            << Traces();
+    }
+}
+
+// Objects moved between containers while a collection goes on over several frames may look dead to
+// it: its final check revives every one that is still referenced, and all that they reach.
+TEST_F(CollectorTest, ChainsMovedBetweenContainersDuringACollectionStayWhole) {
+    Notes().clear();
+    adv::ScriptMemory::Budget = std::size_t{16} << 20;
+    auto host = LoadHost("class Node { Node@ next; }\nclass Holder { array<Node@> items; }\n"
+                         "array<Holder@> holders(100);\n"
+                         "void main() {\n"
+                         "    for (uint h = 0; h < holders.length(); ++h) @holders[h] = Holder();\n"
+                         "    for (int i = 0; i < 20000; ++i) { Node a; Node b; Node c; @a.next = b; @b.next = c;\n"
+                         "        holders[i % 100].items.insertLast(a); }\n"
+                         "    for (int f = 0; f < 300; ++f) {\n"
+                         "        for (int k = 0; k < 20; ++k) {\n"
+                         "            Holder@ from = holders[(f * 20 + k) % 100]; Holder@ to = holders[(f * 20 + k + 37) % 100];\n"
+                         "            for (int j = 0; j < 50 && from.items.length() > 0; ++j) {\n"
+                         "                to.items.insertLast(from.items[from.items.length() - 1]); from.items.removeLast(); } }\n"
+                         "        suspend(); }\n"
+                         "    int whole = 0;\n"
+                         "    for (uint h = 0; h < holders.length(); ++h) for (uint i = 0; i < holders[h].items.length(); ++i) {\n"
+                         "        Node@ a = holders[h].items[i]; if (a.next !is null && a.next.next !is null) ++whole; }\n"
+                         "    note(whole + ' whole');\n"
+                         "}\n");
+    EXPECT_EQ(FramesUntilOver(*host, 400), 301);
+    EXPECT_EQ(Notes(), Strings{"20000 whole"}) << Traces();
 }
 
 // A dead chain is cut before the collector's pass, so it goes within the frame however its

@@ -384,12 +384,11 @@ TEST_F(AdvTest, ShiftJisTextInAHeredocReachesTheScriptByteForByte) {
 }
 
 // The compiler takes time far past linear on some texts and recurses as deep as a text nests,
-// and cannot be stopped once started: a scene's scripts, and each code string, are compiled
-// first in a child process. Text the compiler cannot finish within the limit, or that ends the
-// child (nested brackets run it out of stack, and so may a chain of conditional expressions in a
-// sanitizer build, unless a loaded machine lets the limit come first), is refused,
-// naming why, so the scene ends (or the asynchronous execution never runs) and the game goes
-// on; ordinary text compiles as ever.
+// and cannot be stopped once started: a scene's scripts, and each code string, are tried first in
+// the compile helper. Text the compiler cannot finish within the limit of processor time, or that
+// ends the helper (nested brackets run it out of stack, and so may a chain of conditional
+// expressions in a sanitizer build), is refused, naming why, so the scene ends (or the
+// asynchronous execution never runs) and the game goes on; ordinary text compiles as ever.
 TEST_F(ScriptLimitTest, TextTheCompilerCannotFinishInTimeIsRefused) {
     adv::CScriptLoader::CompileLimitSeconds = 1.0;
     auto repeated = [](const std::string& part, int times) {

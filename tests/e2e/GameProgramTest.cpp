@@ -356,15 +356,7 @@ TEST(GameProgram, WithoutADisplayTheWindowedGameSaysSo) {
 TEST(GameProgram, OpensItsWindowAndEndsWhenItIsClosed) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self,
-                                   "--gtest_filter=GameProgram.WindowUnderXvfb"},
-                                  {{"SORNEL_E2E_UNDER_XVFB", "1"}});
-    const auto status = e2e::Wait(inner, 180s);
-    const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
-    ASSERT_TRUE(status.has_value()) << out;
-    EXPECT_EQ(*status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    e2e::ExpectPassesUnderXvfb("GameProgram.WindowUnderXvfb", {}, 180s);
 }
 
 TEST(GameProgram, WindowUnderXvfb) {

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -22,16 +21,8 @@ const std::string kCaption = "Sornel pointer test";
 TEST(PointerOutsideWindow, ReadsTheRealPosition) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // SDL's run-time libraries leave allocations that LeakSanitizer cannot attribute.
-    e2e::Child inner = e2e::Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self,
-                                   "--gtest_filter=PointerOutsideWindow.UnderXvfb"},
-                                  {{"SORNEL_E2E_UNDER_XVFB", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    const auto status = e2e::Wait(inner, 120s);
-    const std::string out = e2e::ReadFile(inner.stdoutPath) + e2e::ReadFile(inner.stderrPath);
-    ASSERT_TRUE(status.has_value()) << out;
-    EXPECT_EQ(*status, 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    e2e::ExpectPassesUnderXvfb("PointerOutsideWindow.UnderXvfb", {{"ASAN_OPTIONS", "detect_leaks=0"}}, 120s);
 }
 
 TEST(PointerOutsideWindow, UnderXvfb) {

@@ -2,9 +2,11 @@
 
 #include "Process.h"
 
+#include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace e2e {
@@ -89,6 +91,21 @@ void XWindows::Close(std::uint64_t window) {
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
+}
+
+void ExpectPassesUnderXvfb(const std::string& test, const std::map<std::string, std::optional<std::string>>& env,
+                           std::chrono::seconds timeout) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::map<std::string, std::optional<std::string>> inside = env;
+    inside["SORNEL_E2E_UNDER_XVFB"] = "1";
+    Child inner =
+        Start({"/usr/bin/env", "xvfb-run", "-a", "-s", "-noreset -screen 0 1024x768x24", self, "--gtest_filter=" + test},
+              inside);
+    const auto status = Wait(inner, timeout);
+    const std::string out = ReadFile(inner.stdoutPath) + ReadFile(inner.stderrPath);
+    ASSERT_TRUE(status.has_value()) << out;
+    EXPECT_EQ(*status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 }  // namespace e2e

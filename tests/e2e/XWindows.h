@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace e2e {
@@ -29,5 +31,11 @@ public:
 private:
     void* display_ = nullptr;
 };
+
+// Runs this test program again inside xvfb-run, with only `test` (the one that does the work
+// there, seeing SORNEL_E2E_UNDER_XVFB) and the environment changed by `env`, and expects it to
+// pass within `timeout`.
+void ExpectPassesUnderXvfb(const std::string& test, const std::map<std::string, std::optional<std::string>>& env,
+                           std::chrono::seconds timeout);
 
 }  // namespace e2e

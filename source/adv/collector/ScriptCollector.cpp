@@ -34,7 +34,8 @@ std::size_t FirstSlot(const void* object, int bits) {
 
 }  // namespace
 
-ScriptCollector::ScriptCollector(asIScriptEngine* engine) : engine_(engine), graph_(engine) {}
+ScriptCollector::ScriptCollector(asIScriptEngine* engine)
+    : engine_(engine), graph_(engine), madeBefore_(ScriptMemory::Made()), dueAt_(madeBefore_ + kBytesPerCollection) {}
 
 ScriptCollector::~ScriptCollector() {
     const Uncharged uncharged;
@@ -83,6 +84,7 @@ void ScriptCollector::Begin(bool all) {
     engine_->GetGCStatistics(&tracked, nullptr, nullptr, &young);
     all_ = all;
     verified_ = false;
+    live_ = 0;
     cursor_ = all ? tracked : tracked - young;
     // Room for every object there is now, so that the index is not rebuilt as it fills.
     Reserve(cursor_);
@@ -101,7 +103,9 @@ std::size_t ScriptCollector::Snapshot(std::size_t work) {
     std::size_t done = 0;
     while (cursor_ > 0 && done < work) {
         --cursor_;
-        ++done;
+        // Asking the engine for an object, filing it and holding it cost about two references
+        // followed.
+        done += 2;
         void* object = nullptr;
         asITypeInfo* type = nullptr;
         if (engine_->GetObjectInGC(first + static_cast<asUINT>(cursor_), nullptr, &object, &type) < 0) continue;
@@ -109,7 +113,7 @@ std::size_t ScriptCollector::Snapshot(std::size_t work) {
         if (!object || kind == ScriptGraph::Kind::Other || !Insert(object)) continue;
         // Held, so that it stays until the collection ends: the engine's collector frees an
         // object only once it holds the last reference.
-        entries_.push_back({object, kind, false, ScriptGraph::AddRef(object, kind) - 2});
+        entries_.push_back({object, type, kind, false, ScriptGraph::AddRef(object, kind) - 2});
     }
     if (cursor_ == 0) phase_ = Phase::Count;
     return done;
@@ -119,7 +123,7 @@ std::size_t ScriptCollector::Count(std::size_t work) {
     std::size_t done = 0;
     while (cursor_ < entries_.size() && done < work) {
         const Entry& entry = entries_[cursor_++];
-        done += 1 + graph_.ForEachEdge(entry.object, entry.kind, [this](void* target, ScriptGraph::Kind) {
+        done += 1 + graph_.ForEachEdge(entry.object, entry.type, entry.kind, [this](void* target, ScriptGraph::Kind) {
                     const std::int64_t found = Find(target);
                     if (found >= 0) --entries_[static_cast<std::size_t>(found)].outside;
                 });
@@ -133,6 +137,7 @@ std::size_t ScriptCollector::Count(std::size_t work) {
 
 void ScriptCollector::MarkLive(std::int64_t entry) {
     entries_[static_cast<std::size_t>(entry)].live = true;
+    ++live_;
     pending_.push_back(static_cast<std::uint32_t>(entry));
 }
 
@@ -141,7 +146,7 @@ std::size_t ScriptCollector::Spread(std::size_t work) {
     while (!pending_.empty() && done < work) {
         const Entry& entry = entries_[pending_.back()];
         pending_.pop_back();
-        done += 1 + graph_.ForEachEdge(entry.object, entry.kind, [this](void* target, ScriptGraph::Kind) {
+        done += 1 + graph_.ForEachEdge(entry.object, entry.type, entry.kind, [this](void* target, ScriptGraph::Kind) {
                     const std::int64_t found = Find(target);
                     if (found >= 0 && !entries_[static_cast<std::size_t>(found)].live) MarkLive(found);
                 });
@@ -159,8 +164,10 @@ std::size_t ScriptCollector::Mark(std::size_t work) {
             phase_ = Phase::Verify;
             break;
         }
-        const Entry& entry = entries_[cursor_];
+        Entry& entry = entries_[cursor_];
         if (entry.outside > 0 && !entry.live) MarkLive(static_cast<std::int64_t>(cursor_));
+        // The final check counts afresh.
+        entry.outside = 0;
         ++cursor_;
         ++done;
     }
@@ -170,13 +177,12 @@ std::size_t ScriptCollector::Mark(std::size_t work) {
 std::size_t ScriptCollector::Verify() {
     // Scripts ran between the increments: the candidates are counted again, all at once, and
     // only those with no reference from outside them, and reached from none that has one, die.
+    // (Mark left each candidate's count at zero.)
     std::size_t done = 0;
     for (Entry& entry : entries_) {
-        if (!entry.live) entry.outside = ScriptGraph::RefCount(entry.object, entry.kind) - 2;
-    }
-    for (const Entry& entry : entries_) {
         if (entry.live) continue;
-        done += 1 + graph_.ForEachEdge(entry.object, entry.kind, [this](void* target, ScriptGraph::Kind) {
+        entry.outside += ScriptGraph::RefCount(entry.object, entry.kind) - 2;
+        done += 1 + graph_.ForEachEdge(entry.object, entry.type, entry.kind, [this](void* target, ScriptGraph::Kind) {
                     const std::int64_t found = Find(target);
                     if (found >= 0 && !entries_[static_cast<std::size_t>(found)].live) {
                         --entries_[static_cast<std::size_t>(found)].outside;
@@ -187,19 +193,7 @@ std::size_t ScriptCollector::Verify() {
         if (!entries_[i].live && entries_[i].outside != 0) MarkLive(static_cast<std::int64_t>(i));
     }
     done += Spread(SIZE_MAX);
-    const auto dies = [this](void* target) {
-        const std::int64_t found = Find(target);
-        return found >= 0 && !entries_[static_cast<std::size_t>(found)].live;
-    };
-    for (Entry& entry : entries_) {
-        if (entry.live) continue;
-        graph_.Cut(entry.object, entry.kind, dies);
-        // Let go of at once, so that the engine's next steps free it: the links that are left to
-        // it come from objects that die with it, and nothing frees an object here.
-        ScriptGraph::Release(entry.object, entry.kind);
-        ++deadFound_;
-        ++done;
-    }
+    deadFound_ += entries_.size() - live_;
     verified_ = true;
     cursor_ = 0;
     phase_ = Phase::Release;
@@ -207,11 +201,18 @@ std::size_t ScriptCollector::Verify() {
 }
 
 std::size_t ScriptCollector::Release(std::size_t work) {
+    // The dead are let go of over the following increments: nothing but a dead object reaches
+    // another, so what scripts run meanwhile cannot change them, and each dead object's links to
+    // the others that die are cut before it is let go of, so no destructor finds one of them.
+    const auto dies = [this](void* target) {
+        const std::int64_t found = Find(target);
+        return found >= 0 && !entries_[static_cast<std::size_t>(found)].live;
+    };
     std::size_t done = 0;
     while (cursor_ < entries_.size() && done < work) {
         const Entry& entry = entries_[cursor_++];
-        // The dead were let go of as they were found.
-        if (!verified_ || entry.live) ScriptGraph::Release(entry.object, entry.kind);
+        if (verified_ && !entry.live) done += graph_.Cut(entry.object, entry.type, entry.kind, dies);
+        ScriptGraph::Release(entry.object, entry.kind);
         ++done;
     }
     if (cursor_ < entries_.size()) return done;
@@ -257,11 +258,84 @@ void ScriptCollector::Advance(std::size_t work) {
     while (done < work && phase_ != Phase::Idle) done += Step(work - done);
 }
 
-void ScriptCollector::CollectAll() {
+void ScriptCollector::SearchAll() {
     const Uncharged uncharged;
     Drop();
     Begin(true);
     while (phase_ != Phase::Idle) Step(SIZE_MAX);
+}
+
+void ScriptCollector::Collect() {
+    if (collecting_ || stopped_) return;
+    collecting_ = true;
+    dueAt_ = UINT64_MAX;
+    // Every object the engine has tracked, and of those how many went while still young: counters
+    // of its own, which it counts in 32 bits, so only their differences are taken.
+    asUINT tracked = 0;
+    asUINT destroyed = 0;
+    asUINT youngDestroyed = 0;
+    engine_->GetGCStatistics(&tracked, &destroyed, nullptr, nullptr, &youngDestroyed);
+    // Counted from the start of the last collection, so what its destructors made counts too.
+    const asUINT made = tracked + destroyed - trackedBefore_;
+    const asUINT survived = made - std::min(made, youngDestroyed - youngDestroyedBefore_);
+    trackedBefore_ = tracked + destroyed;
+    youngDestroyedBefore_ = youngDestroyed;
+    const std::uint64_t bytes = ScriptMemory::Made() - madeBefore_;
+    madeBefore_ = ScriptMemory::Made();
+    if (tracked <= kFullCycleObjects) {
+        // Few enough for a whole collection every time: every dead object goes now.
+        CollectWhole();
+    } else {
+        // A whole collection's time grows with everything tracked: an increment instead, paid for
+        // by a share of everything tracked, so that what a scene drops goes within a few hundred
+        // frames even while it makes nothing, and by the objects that outlived their youth since
+        // the last time (the young that die are the steps' to free): cycles and dead chains found
+        // over a few frames.
+        const std::size_t share = tracked / kTrackedShare;
+        const std::uint64_t work =
+            kCollectorWork + share + std::max(std::uint64_t{kCollectorWorkPerObject} * survived, bytes / kBytesPerWork);
+        Advance(static_cast<std::size_t>(std::min<std::uint64_t>(work, kMaxCollectorWork)));
+        // Then what only the engine's collector holds, the dead let go of just now among them,
+        // each object looked at one step: the more the scene made since the last time, the
+        // further it looks, but never more than a few passes over everything tracked.
+        const std::uint64_t steps = kCollectorSteps + share + std::uint64_t{kCollectorStepsPerObject} * made;
+        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE,
+                                static_cast<asUINT>(std::min({steps, kMaxCollectorSteps,
+                                                              std::uint64_t{kMaxStepPasses} * (tracked + 2)})));
+    }
+    // What the destructors run here made is collected now, before it piles up over the frames: a
+    // few whole collections while they go on making many objects.
+    asUINT since = trackedBefore_;
+    for (int round = 0; round < kDestructorRounds; ++round) {
+        engine_->GetGCStatistics(&tracked, &destroyed);
+        if (tracked + destroyed - since <= kFullCycleObjects) break;
+        since = tracked + destroyed;
+        FreeDead();
+    }
+    collecting_ = false;
+    if (!stopped_) dueAt_ = ScriptMemory::Made() + kBytesPerCollection;
+}
+
+void ScriptCollector::CollectWhole() {
+    FreeDead();
+    // The engine's own full cycle, for what no pass could free.
+    engine_->GarbageCollect(asGC_FULL_CYCLE);
+}
+
+void ScriptCollector::FreeDead() {
+    SearchAll();
+    // With the links between the dead cut, a pass over what the engine tracks frees them, and
+    // one more what they owned; the passes go on until one frees nothing.
+    lastCollectionPasses_ = 0;
+    for (;;) {
+        asUINT before = 0;
+        engine_->GetGCStatistics(&before);
+        engine_->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE, before + 2);
+        ++lastCollectionPasses_;
+        asUINT after = 0;
+        engine_->GetGCStatistics(&after);
+        if (after >= before) break;
+    }
 }
 
 }  // namespace adv

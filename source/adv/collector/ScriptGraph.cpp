@@ -19,31 +19,6 @@ ScriptGraph::Kind ScriptGraph::KindOf(const asITypeInfo* type) {
     return Kind::Other;
 }
 
-int ScriptGraph::RefCount(void* object, Kind kind) {
-    switch (kind) {
-    case Kind::ScriptObject: {
-        // Counted by taking a reference and giving it back.
-        auto* scriptObject = static_cast<asIScriptObject*>(object);
-        const int count = scriptObject->AddRef() - 1;
-        scriptObject->Release();
-        return count;
-    }
-    case Kind::Function: {
-        auto* function = static_cast<asIScriptFunction*>(object);
-        const int count = function->AddRef() - 1;
-        function->Release();
-        return count;
-    }
-    case Kind::Array:
-        return static_cast<CScriptArray*>(object)->GetRefCount();
-    case Kind::Any:
-        return static_cast<CScriptAny*>(object)->GetRefCount();
-    case Kind::Other:
-        break;
-    }
-    return 0;
-}
-
 int ScriptGraph::AddRef(void* object, Kind kind) {
     switch (kind) {
     case Kind::ScriptObject:
@@ -89,17 +64,33 @@ ScriptGraph::Kind ScriptGraph::HeldKind(int typeId, bool& handle) {
     return KindOf(type);
 }
 
-const std::vector<ScriptGraph::Member>& ScriptGraph::MembersOf(asIScriptObject* object) {
-    const asITypeInfo* type = object->GetObjectType();
+const std::vector<ScriptGraph::Member>& ScriptGraph::LearnMembers(asIScriptObject* object, const asITypeInfo* type) {
     auto found = members_.find(type);
-    if (found != members_.end()) return found->second;
+    if (found != members_.end()) {
+        lastType_ = type;
+        lastMembers_ = &found->second;
+        return found->second;
+    }
     std::vector<Member> members;
     for (asUINT i = 0; i < object->GetPropertyCount(); ++i) {
         bool handle = false;
         const Kind kind = HeldKind(object->GetPropertyTypeId(i), handle);
-        if (kind != Kind::Other) members.push_back({i, kind, handle});
+        if (kind == Kind::Other) continue;
+        Member member{i, 0, kind, handle, Place::AskEngine};
+        if (type->GetProperty(i, nullptr, nullptr, nullptr, nullptr, &member.offset) >= 0) {
+            const void* address = object->GetAddressOfProperty(i);
+            const unsigned char* at = reinterpret_cast<const unsigned char*>(object) + member.offset;
+            if (address == at) {
+                member.place = Place::AtOffset;
+            } else if (address == LoadHandle(at)) {
+                member.place = Place::ThroughPointer;
+            }
+        }
+        members.push_back(member);
     }
-    return members_.emplace(type, std::move(members)).first->second;
+    lastType_ = type;
+    lastMembers_ = &members_.emplace(type, std::move(members)).first->second;
+    return *lastMembers_;
 }
 
 }  // namespace adv

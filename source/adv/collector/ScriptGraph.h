@@ -20,23 +20,48 @@ public:
     enum class Kind : std::uint8_t { Other, ScriptObject, Array, Any, Function };
 
     static Kind KindOf(const AngelScript::asITypeInfo* type);
-    // References to the object, the collector's own among them.
-    static int RefCount(void* object, Kind kind);
+    // References to the object, the collector's own among them (asked of every candidate of a
+    // collection at once, so inline).
+    static int RefCount(void* object, Kind kind) {
+        using namespace AngelScript;
+        switch (kind) {
+        case Kind::ScriptObject: {
+            // Counted by taking a reference and giving it back.
+            auto* scriptObject = static_cast<asIScriptObject*>(object);
+            const int count = scriptObject->AddRef() - 1;
+            scriptObject->Release();
+            return count;
+        }
+        case Kind::Function: {
+            auto* function = static_cast<asIScriptFunction*>(object);
+            const int count = function->AddRef() - 1;
+            function->Release();
+            return count;
+        }
+        case Kind::Array:
+            return static_cast<CScriptArray*>(object)->GetRefCount();
+        case Kind::Any:
+            return static_cast<CScriptAny*>(object)->GetRefCount();
+        case Kind::Other:
+            break;
+        }
+        return 0;
+    }
     // Takes a reference; the references then.
     static int AddRef(void* object, Kind kind);
     static void Release(void* object, Kind kind);
 
     explicit ScriptGraph(AngelScript::asIScriptEngine* engine) : engine_(engine) {}
 
-    // Calls edge(target) for every object of a kind known here that the object holds a
-    // reference to; how many it called.
+    // Calls edge(target) for every object of a kind known here that the object (of that type)
+    // holds a reference to; how many it called.
     template <typename Edge>
-    std::size_t ForEachEdge(void* object, Kind kind, Edge&& edge);
+    std::size_t ForEachEdge(void* object, const AngelScript::asITypeInfo* type, Kind kind, Edge&& edge);
     // Lets go of every reference the object holds to a target for which dies(target) is true,
     // where one can be let go of. An array of objects it owns is emptied only when all of them
-    // die, so that none that lives on is taken from it.
+    // die, so that none that lives on is taken from it. How many references it looked at.
     template <typename Dies>
-    void Cut(void* object, Kind kind, Dies&& dies);
+    std::size_t Cut(void* object, const AngelScript::asITypeInfo* type, Kind kind, Dies&& dies);
 
 private:
     // A handle where the engine keeps it: a script class lays its members out four bytes apart.
@@ -47,13 +72,33 @@ private:
     }
 
     // The members of a script class that hold references: handles, and objects of reference
-    // types that it owns.
+    // types that it owns. Where each is kept is learnt from the engine once for its class (at its
+    // offset, or through a pointer there), so that following one costs no call into the engine.
+    enum class Place : std::uint8_t { AtOffset, ThroughPointer, AskEngine };
     struct Member {
         AngelScript::asUINT index;
+        int offset;
         Kind kind;
         bool handle;
+        Place place;
     };
-    const std::vector<Member>& MembersOf(AngelScript::asIScriptObject* object);
+    const std::vector<Member>& MembersOf(AngelScript::asIScriptObject* object, const AngelScript::asITypeInfo* type) {
+        // Most edges lead to an object of the class of the last one (a chain, a list).
+        return type == lastType_ ? *lastMembers_ : LearnMembers(object, type);
+    }
+    const std::vector<Member>& LearnMembers(AngelScript::asIScriptObject* object, const AngelScript::asITypeInfo* type);
+    static void* AddressOf(AngelScript::asIScriptObject* object, const Member& member) {
+        unsigned char* at = reinterpret_cast<unsigned char*>(object) + member.offset;
+        switch (member.place) {
+        case Place::AtOffset:
+            return at;
+        case Place::ThroughPointer:
+            return LoadHandle(at);
+        case Place::AskEngine:
+            break;
+        }
+        return object->GetAddressOfProperty(member.index);
+    }
     // The object an `any` holds, by handle or by value, with a reference of its own, and its kind;
     // null when it holds none of a kind known here.
     void* Retrieve(AngelScript::CScriptAny* any, Kind& held) {
@@ -70,10 +115,12 @@ private:
 
     AngelScript::asIScriptEngine* engine_;
     std::unordered_map<const AngelScript::asITypeInfo*, std::vector<Member>> members_;
+    const AngelScript::asITypeInfo* lastType_ = nullptr;
+    const std::vector<Member>* lastMembers_ = nullptr;
 };
 
 template <typename Edge>
-std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
+std::size_t ScriptGraph::ForEachEdge(void* object, const AngelScript::asITypeInfo* type, Kind kind, Edge&& edge) {
     using namespace AngelScript;
     std::size_t edges = 0;
     auto visit = [&](void* target, Kind targetKind) {
@@ -84,8 +131,8 @@ std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
     switch (kind) {
     case Kind::ScriptObject: {
         auto* scriptObject = static_cast<asIScriptObject*>(object);
-        for (const Member& member : MembersOf(scriptObject)) {
-            void* address = scriptObject->GetAddressOfProperty(member.index);
+        for (const Member& member : MembersOf(scriptObject, type)) {
+            void* address = AddressOf(scriptObject, member);
             visit(member.handle ? LoadHandle(address) : address, member.kind);
         }
         break;
@@ -120,9 +167,11 @@ std::size_t ScriptGraph::ForEachEdge(void* object, Kind kind, Edge&& edge) {
 }
 
 template <typename Dies>
-void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
+std::size_t ScriptGraph::Cut(void* object, const AngelScript::asITypeInfo* type, Kind kind, Dies&& dies) {
     using namespace AngelScript;
+    std::size_t looked = 0;
     auto cutSlot = [&](void* slot, Kind targetKind) {
+        ++looked;
         void* target = LoadHandle(slot);
         if (!target || !dies(target)) return;
         void* const none = nullptr;
@@ -132,8 +181,8 @@ void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
     switch (kind) {
     case Kind::ScriptObject: {
         auto* scriptObject = static_cast<asIScriptObject*>(object);
-        for (const Member& member : MembersOf(scriptObject)) {
-            if (member.handle) cutSlot(scriptObject->GetAddressOfProperty(member.index), member.kind);
+        for (const Member& member : MembersOf(scriptObject, type)) {
+            if (member.handle) cutSlot(AddressOf(scriptObject, member), member.kind);
         }
         break;
     }
@@ -147,7 +196,8 @@ void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
             break;
         }
         for (asUINT i = 0; i < array->GetSize(); ++i) {
-            if (!dies(array->At(i))) return;
+            ++looked;
+            if (!dies(array->At(i))) return looked;
         }
         array->Resize(0);
         break;
@@ -157,6 +207,7 @@ void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
         Kind held = Kind::Other;
         void* target = Retrieve(any, held);
         if (!target) break;
+        ++looked;
         if (dies(target)) any->ReleaseAllHandles(engine_);
         Release(target, held);
         break;
@@ -166,6 +217,7 @@ void ScriptGraph::Cut(void* object, Kind kind, Dies&& dies) {
         // A delegate's object cannot be taken from it; the delegate goes once nothing holds it.
         break;
     }
+    return looked;
 }
 
 }  // namespace adv

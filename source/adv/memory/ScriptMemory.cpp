@@ -6,6 +6,7 @@
 
 #include <angelscript.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,8 +15,6 @@ namespace adv {
 // Far above what a story scene holds (its compiled script, sprites and fonts take well under one
 // MiB), and low enough that no script type reaches the engine's limit of a million instances.
 std::size_t ScriptMemory::Budget = std::size_t{32} << 20;
-
-std::uint64_t ScriptMemory::allocations_ = 0;
 
 namespace {
 
@@ -34,7 +33,7 @@ void* ScriptMemory::Allocate(std::size_t size) {
     void* block = Mapped(size) ? LargeBlocks::Map(size + ChargedBlock::kHeader) : std::malloc(size + ChargedBlock::kHeader);
     if (!block) return nullptr;
     inUse += size;
-    ++allocations_;
+    made_ += std::max(size, kSmallBlock);
     return ChargedBlock{size, RunHeap::ChargeEngine(size), ChargedBlock::Form::Engine}.Stamp(block);
 }
 

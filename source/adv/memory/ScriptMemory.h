@@ -21,9 +21,10 @@ public:
     // Routes the engines' allocations through the counter; before the first engine is made.
     static void Install();
     static std::size_t InUse();
-    // Blocks allocated since the program started: what scenes have made, for the collector's
-    // pace. Inline: a scene's host looks at it between every two statements.
-    static std::uint64_t Allocations() { return allocations_; }
+    // Bytes allocated since the program started, each block counted as at least kSmallBlock:
+    // what scenes have made, for the collector's pace (read by every script statement, so inline).
+    static std::uint64_t Made() { return made_; }
+    static constexpr std::size_t kSmallBlock = 64;
     // Bytes mapped for the engine's large blocks, in use or kept for the next (none in a
     // sanitizer build).
     static std::size_t MappedBytes();
@@ -32,7 +33,7 @@ private:
     static void* Allocate(std::size_t size);
     static void Free(void* memory);
 
-    static std::uint64_t allocations_;
+    static inline std::uint64_t made_ = 0;
 };
 
 }  // namespace adv

@@ -62,6 +62,10 @@ void RunawayGuard::Attend(AngelScript::asIScriptContext* context) {
     }
 }
 
+double RunawayGuard::SecondsLeft() const {
+    return std::chrono::duration<double>(deadline_ - Now()).count();
+}
+
 void RunawayGuard::HeldPastBound() {
     attention_ = true;
     if (Tripped()) return;

@@ -21,7 +21,7 @@ namespace adv {
 
 class RunawayGuard {
 public:
-    enum class Trip { None, Time, Memory, Held, Stack };
+    enum class Trip { None, Time, Memory, Held, Compile, Stack };
 
     // One run of a script (an execution, or a build running the global initialisers): it
     // starts now, may last `seconds`, and this thread's heap allocations are charged to the
@@ -56,6 +56,13 @@ public:
     // The scene's engine memory or all it holds may be past a limit: the next statement looks.
     // It may go back below before then (a block grown by copying), and the run goes on.
     void MayBePastBound() { attention_ = true; }
+    // Real seconds left of the run's limit; none (or less) once it has passed.
+    double SecondsLeft() const;
+    // The run's time ran out while the compile guard tried a text: the run ends here.
+    void CompileRanOut() {
+        trip_ = Trip::Compile;
+        attention_ = true;
+    }
     // The script has caught so many exceptions in one call that the engine's stack would soon
     // break: the run ends now.
     void StackDrifted(AngelScript::asIScriptContext* context) {

@@ -29,6 +29,7 @@
 #include "kit/sound/FileStreamSource.h"
 #include "kit/sound/OggDecoder.h"
 #include "source/adv/ScriptLoader.h"
+#include "source/adv/compile/CompileHelper.h"
 #include "source/stage/ChangingBlocks.h"
 #include "source/stage/DoorsKeysSwitches.h"
 #include "source/stage/Map.h"
@@ -470,6 +471,8 @@ TEST_F(DataSet, EveryPictureAStoryScriptAsksForIsAnEntryOfItsFile) {
 
 // Each story script builds in the game's own script host, includes and packed file included.
 TEST_F(DataSet, EveryStoryScriptBuildsInTheScriptHost) {
+    // The scene's texts are tried first by this build's compile helper.
+    adv::CompileHelper::ProgramPath = SORNEL_COMPILE_HELPER;
     {
         adv::CScriptLoader probe;
         ASSERT_NE(probe.Engine(), nullptr);
