@@ -276,7 +276,7 @@ void CScriptLoader::Shutdown() {
         if (module) module->Discard();
         // Everything the scene made is dead now. Without the links between the dead cut first,
         // the engine would free a chain of millions of objects one link per pass.
-        collector_->CollectWhole();
+        collector_->CollectAtEnd();
         engine_->ShutDownAndRelease();
     }
     engine_ = nullptr;

@@ -337,3 +337,33 @@ TEST_F(AdvTest, ASceneHoldingManyObjectsGoesOnAndItsEndFreesThemAll) {
 }
 
 }  // namespace
+
+// Destructors that make garbage of their own as the end frees them: the end collects again while
+// a collection frees something, until the deadline or the memory bound stops the destructors, so
+// the engine is left nothing it cannot free.
+TEST_F(AdvTest, TheSceneEndFreesWhatItsDestructorsMake) {
+    StartKit();
+    adv::CScriptLoader::RunawayLimitSeconds = 1.0;
+    const struct {
+        const char* name;
+        const char* script;
+        const char* trace;
+    } cases[] = {
+        {"a new cycle from each destructor",
+         "class G { G@ self; ~G() { G g; @g.self = g; } }\nvoid main() { G g; @g.self = g; }",
+         "scene end: ran "},
+        {"two new cycles of a megabyte each from each destructor",
+         "class G { G@ self; array<int> big; ~G() { for (int i = 0; i < 2; ++i) { G g; @g.self = g; "
+         "g.big.resize(1 << 18); } } }\nvoid main() { G g; @g.self = g; }",
+         "scene end: scripts held more than"},
+    };
+    const std::size_t idle = adv::ScriptMemory::InUse();
+    for (const auto& c : cases) {
+        const std::size_t tracedBefore = Traces().size();
+        auto host = LoadHost(c.script);
+        EXPECT_EQ(FramesUntilOver(*host), 1) << c.name;
+        host.reset();
+        EXPECT_EQ(adv::ScriptMemory::InUse(), idle) << c.name;
+        EXPECT_NE(Traces().find(c.trace, tracedBefore), std::string::npos) << c.name << "\n" << Traces();
+    }
+}

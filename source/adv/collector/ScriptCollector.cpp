@@ -322,6 +322,18 @@ void ScriptCollector::CollectWhole() {
     engine_->GarbageCollect(asGC_FULL_CYCLE);
 }
 
+void ScriptCollector::CollectAtEnd() {
+    for (;;) {
+        asUINT destroyedBefore = 0;
+        engine_->GetGCStatistics(nullptr, &destroyedBefore);
+        CollectWhole();
+        asUINT tracked = 0;
+        asUINT destroyed = 0;
+        engine_->GetGCStatistics(&tracked, &destroyed);
+        if (tracked == 0 || destroyed == destroyedBefore) return;
+    }
+}
+
 void ScriptCollector::FreeDead() {
     SearchAll();
     // With the links between the dead cut, a pass over what the engine tracks frees them, and

@@ -70,6 +70,10 @@ public:
     // Drops any collection in progress and finds every dead object at once, then lets the
     // engine's collector free what it can: passes until one frees nothing, then its full cycle.
     void CollectWhole();
+    // The scene's end: whole collections while each frees something and objects remain, as
+    // destructors may make more garbage as they go; the end's deadline stops them, and the
+    // destructors aborted past it make nothing, so nothing is left for the engine to lose.
+    void CollectAtEnd();
     // Dead objects found since the collector was made.
     std::size_t DeadFound() const { return deadFound_; }
     // The passes the latest whole collection took to free its dead.
