@@ -93,6 +93,42 @@ TEST_F(CompileGuardTest, ATrialStarvedOfProcessorTimeIsNotRefused) {
     EXPECT_EQ(Traces().find("refused"), std::string::npos) << Traces();
 }
 
+// The helper ended mid-trial by someone else's signal (a kill, a hang-up, an interrupt from the
+// terminal) says nothing of the text: the trial is made again in a new helper, and a valid scene
+// and code string run.
+TEST_F(CompileGuardTest, AHelperEndedBySomeoneElseMidTrialIsNoVerdict) {
+    // Stops the helper now and ends it by `signal` a little later, while the game waits for it.
+    const auto endLater = [](pid_t helper, int signal) {
+        EXPECT_EQ(::kill(helper, SIGSTOP), 0);
+        return std::thread([helper, signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(helper, signal);
+            ::kill(helper, SIGCONT);
+        });
+    };
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+        const std::string tag = std::to_string(signal);
+        SCOPED_TRACE(tag);
+        const pid_t helper = RunningHelper("ended by another " + tag);
+        ASSERT_GT(helper, 0);
+        std::thread end = endLater(helper, signal);
+        const Strings notes = Play("void main() { note('played " + tag + "'); }\n");
+        end.join();
+        EXPECT_EQ(notes, Strings{"played " + tag}) << Traces();
+    }
+    Notes().clear();
+    auto host = LoadHost("void main() { RegisterAsyncExecute('note(\"code ran\");'); suspend(); note('main goes on'); }"
+                         " // code ended by another\n");
+    ASSERT_FALSE(Frame(*host));
+    const pid_t helper = adv::CompileHelper::Instance().Pid();
+    ASSERT_GT(helper, 0);
+    std::thread end = endLater(helper, SIGKILL);
+    FramesUntilOver(*host);
+    end.join();
+    EXPECT_EQ(Notes(), (Strings{"code ran", "main goes on"})) << Traces();
+    EXPECT_EQ(Traces().find("refused"), std::string::npos) << Traces();
+}
+
 // The helper holds its socket and /dev/null as its standard streams: not the game's lock file,
 // window or sound device, nor the test's captured output.
 TEST_F(CompileGuardTest, TheHelperHoldsOnlyItsSocket) {

@@ -62,8 +62,11 @@ private:
     bool Start(std::string& why);
     // Ends the helper (if it still runs) and waits for it; its exit status.
     int Stop();
-    CompileOutcome Exchange(const std::string& message, double wallSeconds);
-    CompileOutcome Load(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds, double wallSeconds);
+    // Sends a request and reads the verdict; `endedByAnother` tells a helper ended mid-trial by
+    // someone else's signal, which says nothing of the text.
+    CompileOutcome Exchange(const std::string& message, double wallSeconds, bool& endedByAnother);
+    CompileOutcome Load(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds, double wallSeconds,
+                        bool& endedByAnother);
 
     std::mutex mutex_;
     pid_t pid_ = -1;
