@@ -161,6 +161,25 @@ TEST_F(CompileGuardTest, ATextIsTriedOncePerGame) {
     EXPECT_EQ(Play("void main() { note('next'); }\n"), Strings{"next"});
 }
 
+// A code string's verdict holds only in the scene it was compiled against: its names may be
+// undeclared in one scene, which the compiler reports at once, and declared in another, where a
+// long chain of them keeps it busy past any frame. So in another scene the same code string is
+// tried again; here no helper is to be had then, and it is refused untried.
+TEST_F(CompileGuardTest, ACodeStringIsTriedAgainInAnotherScene) {
+    const std::string code = "RegisterAsyncExecute('a = a == 1 ? 2 : 3; note(\"ran \" + a);'); suspend(); ";
+    EXPECT_EQ(Play("void main() { " + code + "note('a undeclared'); }\n"), Strings{"a undeclared"});
+    Notes().clear();
+    auto host = LoadHost("int a = 1; void main() { " + code + "note('a declared'); }\n");
+    ASSERT_FALSE(Frame(*host));
+    adv::CompileHelper::ProgramPath = "/nonexistent/sornel-compile-trial";
+    KillHelper();
+    const std::size_t seen = Traces().size();
+    FramesUntilOver(*host);
+    adv::CompileHelper::ProgramPath = SORNEL_COMPILE_HELPER;
+    EXPECT_EQ(Notes(), Strings{"a declared"});
+    EXPECT_NE(Traces().find("a code string refused untried", seen), std::string::npos) << Traces();
+}
+
 // The compiler ended by a text writes no core file, even where core files are on.
 TEST_F(CompileGuardTest, ATextThatEndsTheCompilerLeavesNoCoreFile) {
     rlimit before{};
