@@ -93,6 +93,21 @@ TEST_F(CompileGuardTest, ATrialStarvedOfProcessorTimeIsNotRefused) {
     EXPECT_EQ(Traces().find("refused"), std::string::npos) << Traces();
 }
 
+// A helper stopped by someone else for longer than the game waits: the scene is refused this
+// time, but that is no verdict on its text, which plays once the helper runs again.
+TEST_F(CompileGuardTest, AHelperStoppedPastTheWaitIsNoVerdict) {
+    adv::CScriptLoader::CompileLimitSeconds = 0.3;
+    const pid_t helper = RunningHelper("stopped past the wait");
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+    const std::string scene = "void main() { note('played'); } // stopped past the wait\n";
+    EXPECT_EQ(Play(scene), Strings{});
+    EXPECT_NE(Traces().find("build: the compiler ran past 0.3 s of processor time on the scene's scripts; refused"),
+              std::string::npos)
+        << Traces();
+    EXPECT_EQ(Play(scene), Strings{"played"}) << Traces();
+}
+
 // The helper ended mid-trial by someone else's signal (a kill, a hang-up, an interrupt from the
 // terminal) says nothing of the text: the trial is made again in a new helper, and a valid scene
 // and code string run.

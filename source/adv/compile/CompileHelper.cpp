@@ -180,7 +180,7 @@ CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSe
         } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!Await(socket_, POLLOUT, deadline)) {
                 Stop();
-                return {CompileVerdict::TooLong, {}};
+                return {CompileVerdict::TooLong, {}, false};
             }
         } else {
             broken = true;
@@ -197,7 +197,7 @@ CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSe
         } else if (read < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (waited) {
                 Stop();
-                return {CompileVerdict::TooLong, {}};
+                return {CompileVerdict::TooLong, {}, false};
             }
             waited = !Await(socket_, POLLIN, deadline);
         } else {

@@ -27,6 +27,9 @@ enum class CompileVerdict {
 struct CompileOutcome {
     CompileVerdict verdict = CompileVerdict::NotRun;
     std::string why;  // for NotRun: what could not be started, and why
+    // False for a TooLong whose wait ran out before the helper's processor time did (a helper
+    // stopped or starved by someone else): refused this time, but no verdict on the text.
+    bool judged = true;
 };
 
 // A scene's sections in the order they were added, shared by the scene and the helper that

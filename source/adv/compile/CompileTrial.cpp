@@ -55,7 +55,7 @@ CompileOutcome TrySceneCompile(const std::shared_ptr<const SceneSections>& scene
     if (const std::optional<CompileVerdict> kept = Kept().Find({}, text)) return {*kept, {}};
     const CompileOutcome outcome =
         CompileHelper::Instance().TryScene(scene, limitSeconds, CompileBackstopSeconds(limitSeconds));
-    if (outcome.verdict != CompileVerdict::NotRun) Kept().Keep({}, text, outcome.verdict);
+    if (outcome.verdict != CompileVerdict::NotRun && outcome.judged) Kept().Keep({}, text, outcome.verdict);
     return outcome;
 }
 
@@ -65,7 +65,7 @@ CompileOutcome TryCodeCompile(const std::shared_ptr<const SceneSections>& scene,
     const std::string text = CodeRequestText(code);
     if (const std::optional<CompileVerdict> kept = Kept().Find(sceneText, text)) return {*kept, {}};
     const CompileOutcome outcome = CompileHelper::Instance().TryCode(scene, code, cpuSeconds, wallSeconds);
-    const bool whole = outcome.verdict != CompileVerdict::TooLong || cpuSeconds >= limitSeconds;
+    const bool whole = outcome.verdict != CompileVerdict::TooLong || (cpuSeconds >= limitSeconds && outcome.judged);
     if (outcome.verdict != CompileVerdict::NotRun && whole) Kept().Keep(sceneText, text, outcome.verdict);
     return outcome;
 }
