@@ -8,6 +8,7 @@
 #include "source/adv/IncludeLines.h"
 #include "source/adv/collector/ScriptCollector.h"
 #include "source/adv/memory/ScriptMemory.h"
+#include "source/adv/runaway/CatchGuard.h"
 #include "source/adv/ScriptNames.h"
 #include "source/adv/SceneEngine.h"
 
@@ -235,7 +236,8 @@ int CScriptLoader::Build() {
 
 asIScriptContext* CScriptLoader::NewContext() {
     asIScriptContext* context = engine_->CreateContext();
-    if (context) context->SetLineCallback(asMETHOD(CScriptLoader, LineCallback), this, asCALL_THISCALL);
+    if (!context) return nullptr;
+    CatchGuard::Watch(context, guard_, OnLine, this);
     return context;
 }
 

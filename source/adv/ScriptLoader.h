@@ -101,6 +101,10 @@ private:
     // The line callback of every context: the runaway guard, and the collector's share of a
     // run that makes many objects.
     void LineCallback(AngelScript::asIScriptContext* context);
+    // LineCallback as the engine calls it, the host passed along.
+    static void OnLine(AngelScript::asIScriptContext* context, void* host) {
+        static_cast<CScriptLoader*>(host)->LineCallback(context);
+    }
     // The collection the collector finds due; false when a destructor it ran ran away, which
     // ends the scene.
     bool CollectGarbage();

@@ -50,6 +50,8 @@ void CScriptLoader::TraceEnding(const char* who, asIScriptContext* context, int 
     } else if (trip == RunawayGuard::Trip::Held) {
         kit::Trace(std::string(who) + ": the scene held more than " + std::to_string(RunHeap::Bound >> 20) +
                    " MiB; aborted\n");
+    } else if (trip == RunawayGuard::Trip::Stack) {
+        kit::Trace(std::string(who) + ": caught too many exceptions in one call for the script stack; aborted\n");
     } else if (result == asEXECUTION_EXCEPTION && context) {
         kit::Trace(std::string(who) + ": " + context->GetExceptionString() + "\n");
     } else if (result < 0) {

@@ -589,3 +589,54 @@ TEST_F(AdvTest, EndlessRecursionStopsAtTheCallDepthLimitWhileDeepLegalCallsRun) 
 }
 
 }  // namespace
+
+// The engine leaves a raising call's arguments on the stack of the call that catches it, so a
+// call that catches without end would carry its stack out of the engine's block. Such a call
+// ends its scene as a runaway, whether it catches in one frame or one catch a frame; catching in
+// calls of their own runs on as long as it likes.
+TEST_F(RunawayTest, CatchingWithoutEndInOneCallEndsTheSceneButCatchingInCallsOfTheirOwnRuns) {
+    adv::CScriptLoader::RunawayLimitSeconds = 60.0;
+    const std::string raise = "void Raise(uint n, int v) { int z = 0; z = 1 / z; }\n";
+    const struct {
+        const char* name;
+        std::string script;
+        bool runaway;
+    } cases[] = {
+        {"a refused array caught in one call",
+         "void main() { for (int i = 0; i < 1000; ++i) { try { array<int> b(1073741824, 7); } catch {} }"
+         " note('done'); }",
+         true},
+        {"a raising call caught in one call",
+         raise + "void main() { for (int i = 0; i < 10000; ++i) { try { Raise(1, 2); } catch {} } note('done'); }",
+         true},
+        {"a raising call caught once a frame",
+         raise + "void main() { for (int f = 0; f < 1000; ++f) { try { Raise(1, 2); } catch {} suspend(); }"
+                 " note('done'); }",
+         true},
+        {"a raising call caught in calls of their own",
+         raise + "void Catch() { try { Raise(1, 2); } catch {} }\n"
+                 "void main() { for (int i = 0; i < 100000; ++i) Catch(); note('done'); }",
+         false},
+        {"a refused array caught in calls of their own",
+         "void Catch() { try { array<int> b(1073741824, 7); } catch {} }\n"
+         "void main() { for (int i = 0; i < 100000; ++i) Catch(); note('done'); }",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notes().clear();
+        StartKit();
+        const std::size_t traced = Traces().size();
+        auto host = LoadHost(c.script + kExitNote);
+        const int frames = FramesUntilOver(*host, 2000);
+        host.reset();
+        const bool stopped = Traces().find("main: caught too many exceptions in one call for the script stack; "
+                                           "aborted",
+                                           traced) != std::string::npos;
+        EXPECT_EQ(stopped, c.runaway) << Traces();
+        EXPECT_EQ(Notes(), (c.runaway ? Strings{"exit"} : Strings{"done", "exit"}));
+        // One catch a frame is stopped after some hundred frames.
+        EXPECT_LT(frames, 1000);
+        ExpectNextSceneRuns(c.name);
+    }
+}

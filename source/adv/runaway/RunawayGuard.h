@@ -21,7 +21,7 @@ namespace adv {
 
 class RunawayGuard {
 public:
-    enum class Trip { None, Time, Memory, Held, Compile };
+    enum class Trip { None, Time, Memory, Held, Compile, Stack };
 
     // One run of a script (an execution, or a build running the global initialisers): it
     // starts now, may last `seconds`, and this thread's heap allocations are charged to the
@@ -62,6 +62,11 @@ public:
     void CompileRanOut() {
         trip_ = Trip::Compile;
         attention_ = true;
+    }
+    // The script has caught so many exceptions in one call that the engine's stack would soon
+    // break: the run ends now.
+    void StackDrifted(AngelScript::asIScriptContext* context) {
+        if (!Tripped()) Stop(context, Trip::Stack);
     }
     // Whether an allocation past the bound may be refused (std::bad_alloc) rather than made:
     // only where the native function the script is calling is known to be safe against it.
