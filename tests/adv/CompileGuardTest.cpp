@@ -93,6 +93,57 @@ TEST_F(CompileGuardTest, ATrialStarvedOfProcessorTimeIsNotRefused) {
     EXPECT_EQ(Traces().find("refused"), std::string::npos) << Traces();
 }
 
+// A helper stopped by someone else for longer than the game waits: the scene is refused this
+// time, but that is no verdict on its text, which plays once the helper runs again.
+TEST_F(CompileGuardTest, AHelperStoppedPastTheWaitIsNoVerdict) {
+    adv::CScriptLoader::CompileLimitSeconds = 0.3;
+    const pid_t helper = RunningHelper("stopped past the wait");
+    ASSERT_GT(helper, 0);
+    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+    const std::string scene = "void main() { note('played'); } // stopped past the wait\n";
+    EXPECT_EQ(Play(scene), Strings{});
+    EXPECT_NE(Traces().find("build: the compiler ran past 0.3 s of processor time on the scene's scripts; refused"),
+              std::string::npos)
+        << Traces();
+    EXPECT_EQ(Play(scene), Strings{"played"}) << Traces();
+}
+
+// The helper ended mid-trial by someone else's signal (a kill, a hang-up, an interrupt from the
+// terminal) says nothing of the text: the trial is made again in a new helper, and a valid scene
+// and code string run.
+TEST_F(CompileGuardTest, AHelperEndedBySomeoneElseMidTrialIsNoVerdict) {
+    // Stops the helper now and ends it by `signal` a little later, while the game waits for it.
+    const auto endLater = [](pid_t helper, int signal) {
+        EXPECT_EQ(::kill(helper, SIGSTOP), 0);
+        return std::thread([helper, signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(helper, signal);
+            ::kill(helper, SIGCONT);
+        });
+    };
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+        const std::string tag = std::to_string(signal);
+        SCOPED_TRACE(tag);
+        const pid_t helper = RunningHelper("ended by another " + tag);
+        ASSERT_GT(helper, 0);
+        std::thread end = endLater(helper, signal);
+        const Strings notes = Play("void main() { note('played " + tag + "'); }\n");
+        end.join();
+        EXPECT_EQ(notes, Strings{"played " + tag}) << Traces();
+    }
+    Notes().clear();
+    auto host = LoadHost("void main() { RegisterAsyncExecute('note(\"code ran\");'); suspend(); note('main goes on'); }"
+                         " // code ended by another\n");
+    ASSERT_FALSE(Frame(*host));
+    const pid_t helper = adv::CompileHelper::Instance().Pid();
+    ASSERT_GT(helper, 0);
+    std::thread end = endLater(helper, SIGKILL);
+    FramesUntilOver(*host);
+    end.join();
+    EXPECT_EQ(Notes(), (Strings{"code ran", "main goes on"})) << Traces();
+    EXPECT_EQ(Traces().find("refused"), std::string::npos) << Traces();
+}
+
 // The helper holds its socket and /dev/null as its standard streams: not the game's lock file,
 // window or sound device, nor the test's captured output.
 TEST_F(CompileGuardTest, TheHelperHoldsOnlyItsSocket) {
@@ -123,6 +174,25 @@ TEST_F(CompileGuardTest, ATextIsTriedOncePerGame) {
     }
     adv::CompileHelper::ProgramPath = SORNEL_COMPILE_HELPER;
     EXPECT_EQ(Play("void main() { note('next'); }\n"), Strings{"next"});
+}
+
+// A code string's verdict holds only in the scene it was compiled against: its names may be
+// undeclared in one scene, which the compiler reports at once, and declared in another, where a
+// long chain of them keeps it busy past any frame. So in another scene the same code string is
+// tried again; here no helper is to be had then, and it is refused untried.
+TEST_F(CompileGuardTest, ACodeStringIsTriedAgainInAnotherScene) {
+    const std::string code = "RegisterAsyncExecute('a = a == 1 ? 2 : 3; note(\"ran \" + a);'); suspend(); ";
+    EXPECT_EQ(Play("void main() { " + code + "note('a undeclared'); }\n"), Strings{"a undeclared"});
+    Notes().clear();
+    auto host = LoadHost("int a = 1; void main() { " + code + "note('a declared'); }\n");
+    ASSERT_FALSE(Frame(*host));
+    adv::CompileHelper::ProgramPath = "/nonexistent/sornel-compile-trial";
+    KillHelper();
+    const std::size_t seen = Traces().size();
+    FramesUntilOver(*host);
+    adv::CompileHelper::ProgramPath = SORNEL_COMPILE_HELPER;
+    EXPECT_EQ(Notes(), Strings{"a declared"});
+    EXPECT_NE(Traces().find("a code string refused untried", seen), std::string::npos) << Traces();
 }
 
 // The compiler ended by a text writes no core file, even where core files are on.

@@ -28,6 +28,9 @@ constexpr const char* kProgramName = "sornel-compile-trial";
 
 using Clock = std::chrono::steady_clock;
 
+// A trial whose helper someone else ended is made again once in a new helper.
+constexpr int kAttempts = 2;
+
 std::string HelperPath() {
     if (CompileHelper::ProgramPath) return CompileHelper::ProgramPath;
     std::error_code error;
@@ -53,6 +56,30 @@ bool Await(int socket, short events, Clock::time_point deadline) {
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return true;  // the next read or send says what is wrong
         if (ready == 0 && Clock::now() >= deadline) return false;
+    }
+}
+
+double SecondsUntil(Clock::time_point deadline) {
+    return std::chrono::duration<double>(deadline - Clock::now()).count();
+}
+
+// Whether a helper that ended mid-trial was ended from outside (killed, hung up, interrupted)
+// rather than by what the compiler did or its budget's signal: such an end says nothing of the
+// text.
+bool EndedByAnother(int status) {
+    if (!WIFSIGNALED(status)) return false;
+    switch (WTERMSIG(status)) {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGPROF:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -140,7 +167,8 @@ int CompileHelper::Stop() {
     return status;
 }
 
-CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSeconds) {
+CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSeconds, bool& endedByAnother) {
+    endedByAnother = false;
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(std::max(wallSeconds, 0.0)));
     // A helper that stopped reading fills the socket: the send waits no longer than the answer.
@@ -152,7 +180,7 @@ CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSe
         } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!Await(socket_, POLLOUT, deadline)) {
                 Stop();
-                return {CompileVerdict::TooLong, {}};
+                return {CompileVerdict::TooLong, {}, false};
             }
         } else {
             broken = true;
@@ -169,7 +197,7 @@ CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSe
         } else if (read < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (waited) {
                 Stop();
-                return {CompileVerdict::TooLong, {}};
+                return {CompileVerdict::TooLong, {}, false};
             }
             waited = !Await(socket_, POLLIN, deadline);
         } else {
@@ -180,15 +208,18 @@ CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSe
         answer[kCompileHeaderBytes] == kCompileFinished) {
         return {CompileVerdict::Finished, {}};
     }
-    // The socket ended: the helper is gone, by its budget's signal or by what the text did to it.
+    // The socket ended: the helper is gone, by its budget's signal, by what the text did to it or
+    // by someone else's signal. (One that answered something else is ended here.)
     const int status = Stop();
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPROF) return {CompileVerdict::TooLong, {}};
+    if (broken && WIFSIGNALED(status) && WTERMSIG(status) == SIGPROF) return {CompileVerdict::TooLong, {}};
+    endedByAnother = broken && EndedByAnother(status);
     return {CompileVerdict::Crashed, {}};
 }
 
 CompileOutcome CompileHelper::Load(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds,
-                                   double wallSeconds) {
-    const CompileOutcome outcome = Exchange(CompileMessage(SceneRequestText(*scene), Milliseconds(cpuSeconds)), wallSeconds);
+                                   double wallSeconds, bool& endedByAnother) {
+    const CompileOutcome outcome =
+        Exchange(CompileMessage(SceneRequestText(*scene), Milliseconds(cpuSeconds)), wallSeconds, endedByAnother);
     if (outcome.verdict == CompileVerdict::Finished) loaded_ = scene;
     return outcome;
 }
@@ -206,10 +237,18 @@ bool CompileHelper::Ready(std::string& why) {
 
 CompileOutcome CompileHelper::TryScene(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds,
                                        double wallSeconds) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::max(wallSeconds, 0.0)));
     const std::lock_guard<std::mutex> lock(mutex_);
     CompileOutcome outcome;
-    if (!Ready(outcome.why)) return outcome;
-    return Load(scene, cpuSeconds, wallSeconds);
+    // A helper ended by someone else mid-trial is replaced and the trial made once more.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!Ready(outcome.why)) return outcome;
+        bool endedByAnother = false;
+        outcome = Load(scene, cpuSeconds, SecondsUntil(deadline), endedByAnother);
+        if (!endedByAnother) break;
+    }
+    return outcome;
 }
 
 CompileOutcome CompileHelper::TryCode(const std::shared_ptr<const SceneSections>& scene, const std::string& code,
@@ -218,13 +257,19 @@ CompileOutcome CompileHelper::TryCode(const std::shared_ptr<const SceneSections>
                                              std::chrono::duration<double>(std::max(wallSeconds, 0.0)));
     const std::lock_guard<std::mutex> lock(mutex_);
     CompileOutcome outcome;
-    if (!Ready(outcome.why)) return outcome;
-    if (loaded_ != scene) {
-        outcome = Load(scene, cpuSeconds, wallSeconds);
-        if (outcome.verdict != CompileVerdict::Finished) return outcome;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!Ready(outcome.why)) return outcome;
+        bool endedByAnother = false;
+        if (loaded_ != scene) {
+            outcome = Load(scene, cpuSeconds, SecondsUntil(deadline), endedByAnother);
+            if (endedByAnother) continue;
+            if (outcome.verdict != CompileVerdict::Finished) break;
+        }
+        outcome = Exchange(CompileMessage(CodeRequestText(code), Milliseconds(cpuSeconds)), SecondsUntil(deadline),
+                           endedByAnother);
+        if (!endedByAnother) break;
     }
-    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
-    return Exchange(CompileMessage(CodeRequestText(code), Milliseconds(cpuSeconds)), left);
+    return outcome;
 }
 
 }  // namespace adv

@@ -27,6 +27,9 @@ enum class CompileVerdict {
 struct CompileOutcome {
     CompileVerdict verdict = CompileVerdict::NotRun;
     std::string why;  // for NotRun: what could not be started, and why
+    // False for a TooLong whose wait ran out before the helper's processor time did (a helper
+    // stopped or starved by someone else): refused this time, but no verdict on the text.
+    bool judged = true;
 };
 
 // A scene's sections in the order they were added, shared by the scene and the helper that
@@ -62,8 +65,11 @@ private:
     bool Start(std::string& why);
     // Ends the helper (if it still runs) and waits for it; its exit status.
     int Stop();
-    CompileOutcome Exchange(const std::string& message, double wallSeconds);
-    CompileOutcome Load(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds, double wallSeconds);
+    // Sends a request and reads the verdict; `endedByAnother` tells a helper ended mid-trial by
+    // someone else's signal, which says nothing of the text.
+    CompileOutcome Exchange(const std::string& message, double wallSeconds, bool& endedByAnother);
+    CompileOutcome Load(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds, double wallSeconds,
+                        bool& endedByAnother);
 
     std::mutex mutex_;
     pid_t pid_ = -1;

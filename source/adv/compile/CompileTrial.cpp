@@ -10,27 +10,34 @@ namespace adv {
 namespace {
 
 // The verdicts of the texts tried in this game, by their exact bytes (no hash a script could
-// make two texts share). The sample story tries some 60 texts of 20 KB at most; past the
-// bound, texts are tried each time.
+// make two texts share): a scene's alone, a code string's with the scene it was compiled against,
+// whose declarations can make the same code string quick to compile in one scene and endless in
+// another. The sample story tries some 60 texts of 20 KB at most; past the bound, texts are
+// tried each time.
 constexpr std::size_t kMaxKeptBytes = std::size_t{32} << 20;
 
 class KeptVerdicts {
 public:
-    std::optional<CompileVerdict> Find(const std::string& text) {
+    // `scene` is empty for a scene's own text.
+    std::optional<CompileVerdict> Find(const std::string& scene, const std::string& text) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = verdicts_.find(text);
-        if (found == verdicts_.end()) return std::nullopt;
+        const auto inScene = verdicts_.find(scene);
+        if (inScene == verdicts_.end()) return std::nullopt;
+        const auto found = inScene->second.find(text);
+        if (found == inScene->second.end()) return std::nullopt;
         return found->second;
     }
-    void Keep(const std::string& text, CompileVerdict verdict) {
+    void Keep(const std::string& scene, const std::string& text, CompileVerdict verdict) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (text.size() > kMaxKeptBytes - bytes_) return;
-        if (verdicts_.emplace(text, verdict).second) bytes_ += text.size();
+        const bool newScene = verdicts_.find(scene) == verdicts_.end();
+        const std::size_t adds = text.size() + (newScene ? scene.size() : 0);
+        if (adds > kMaxKeptBytes - bytes_) return;
+        if (verdicts_[scene].emplace(text, verdict).second) bytes_ += adds;
     }
 
 private:
     std::mutex mutex_;
-    std::map<std::string, CompileVerdict> verdicts_;
+    std::map<std::string, std::map<std::string, CompileVerdict>> verdicts_;
     std::size_t bytes_ = 0;
 };
 
@@ -45,20 +52,21 @@ double CompileBackstopSeconds(double cpuSeconds) { return std::max(10.0 * cpuSec
 
 CompileOutcome TrySceneCompile(const std::shared_ptr<const SceneSections>& scene, double limitSeconds) {
     const std::string text = SceneRequestText(*scene);
-    if (const std::optional<CompileVerdict> kept = Kept().Find(text)) return {*kept, {}};
+    if (const std::optional<CompileVerdict> kept = Kept().Find({}, text)) return {*kept, {}};
     const CompileOutcome outcome =
         CompileHelper::Instance().TryScene(scene, limitSeconds, CompileBackstopSeconds(limitSeconds));
-    if (outcome.verdict != CompileVerdict::NotRun) Kept().Keep(text, outcome.verdict);
+    if (outcome.verdict != CompileVerdict::NotRun && outcome.judged) Kept().Keep({}, text, outcome.verdict);
     return outcome;
 }
 
 CompileOutcome TryCodeCompile(const std::shared_ptr<const SceneSections>& scene, const std::string& code,
                               double cpuSeconds, double wallSeconds, double limitSeconds) {
+    const std::string sceneText = SceneRequestText(*scene);
     const std::string text = CodeRequestText(code);
-    if (const std::optional<CompileVerdict> kept = Kept().Find(text)) return {*kept, {}};
+    if (const std::optional<CompileVerdict> kept = Kept().Find(sceneText, text)) return {*kept, {}};
     const CompileOutcome outcome = CompileHelper::Instance().TryCode(scene, code, cpuSeconds, wallSeconds);
-    const bool whole = outcome.verdict != CompileVerdict::TooLong || cpuSeconds >= limitSeconds;
-    if (outcome.verdict != CompileVerdict::NotRun && whole) Kept().Keep(text, outcome.verdict);
+    const bool whole = outcome.verdict != CompileVerdict::TooLong || (cpuSeconds >= limitSeconds && outcome.judged);
+    if (outcome.verdict != CompileVerdict::NotRun && whole) Kept().Keep(sceneText, text, outcome.verdict);
     return outcome;
 }
 

@@ -5,7 +5,8 @@
 // process), and nothing can stop it once it has started. So a scene's scripts, and each code
 // string compiled at run time, are first compiled by the compile helper (CompileHelper.h), within
 // a budget of processor time; only text it compiled to the end, with or without errors, is
-// compiled by the game. A text is tried once per game: the verdicts are kept, by the exact text.
+// compiled by the game. A text is tried once per game: the verdicts are kept, by the exact text
+// (a code string's with its scene's).
 
 #include "source/adv/compile/CompileHelper.h"
 
