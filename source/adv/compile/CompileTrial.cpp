@@ -15,6 +15,9 @@ namespace {
 // another. The sample story tries some 60 texts of 20 KB at most; past the bound, texts are
 // tried each time.
 constexpr std::size_t kMaxKeptBytes = std::size_t{32} << 20;
+// What an entry takes beside its text (its map node, its key's and verdict's room), so that
+// millions of tiny texts are bounded as well as a few large ones.
+constexpr std::size_t kEntryBytes = 128;
 
 class KeptVerdicts {
 public:
@@ -30,7 +33,7 @@ public:
     void Keep(const std::string& scene, const std::string& text, CompileVerdict verdict) {
         const std::lock_guard<std::mutex> lock(mutex_);
         const bool newScene = verdicts_.find(scene) == verdicts_.end();
-        const std::size_t adds = text.size() + (newScene ? scene.size() : 0);
+        const std::size_t adds = kEntryBytes + text.size() + (newScene ? kEntryBytes + scene.size() : 0);
         if (adds > kMaxKeptBytes - bytes_) return;
         if (verdicts_[scene].emplace(text, verdict).second) bytes_ += adds;
     }
