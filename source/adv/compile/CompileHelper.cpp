@@ -63,6 +63,11 @@ double SecondsUntil(Clock::time_point deadline) {
     return std::chrono::duration<double>(deadline - Clock::now()).count();
 }
 
+Clock::time_point SecondsFromNow(double seconds) {
+    const std::chrono::duration<double> wait(std::max(seconds, 0.0));
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(wait);
+}
+
 // Whether a helper that ended mid-trial was ended from outside (killed, hung up, interrupted)
 // rather than by what the compiler did or its budget's signal: such an end says nothing of the
 // text.
@@ -169,8 +174,7 @@ int CompileHelper::Stop() {
 
 CompileOutcome CompileHelper::Exchange(const std::string& message, double wallSeconds, bool& endedByAnother) {
     endedByAnother = false;
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(std::max(wallSeconds, 0.0)));
+    const auto deadline = SecondsFromNow(wallSeconds);
     // A helper that stopped reading fills the socket: the send waits no longer than the answer.
     bool broken = false;
     for (std::size_t sent = 0; sent < message.size() && !broken;) {
@@ -237,8 +241,7 @@ bool CompileHelper::Ready(std::string& why) {
 
 CompileOutcome CompileHelper::TryScene(const std::shared_ptr<const SceneSections>& scene, double cpuSeconds,
                                        double wallSeconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(std::max(wallSeconds, 0.0)));
+    const auto deadline = SecondsFromNow(wallSeconds);
     const std::lock_guard<std::mutex> lock(mutex_);
     CompileOutcome outcome;
     // A helper ended by someone else mid-trial is replaced and the trial made once more.
@@ -253,8 +256,7 @@ CompileOutcome CompileHelper::TryScene(const std::shared_ptr<const SceneSections
 
 CompileOutcome CompileHelper::TryCode(const std::shared_ptr<const SceneSections>& scene, const std::string& code,
                                       double cpuSeconds, double wallSeconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(std::max(wallSeconds, 0.0)));
+    const auto deadline = SecondsFromNow(wallSeconds);
     const std::lock_guard<std::mutex> lock(mutex_);
     CompileOutcome outcome;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
