@@ -198,6 +198,12 @@ bool CScriptLoader::CompilesInTime(const char* who, const char* what, const Comp
     case CompileVerdict::Finished:
         return true;
     case CompileVerdict::TooLong: {
+        if (!outcome.judged) {
+            // A helper stopped or starved by someone else used none of its time.
+            kit::Trace(std::string(who) + ": the compiler gave no verdict on " + what +
+                       " before the game stopped waiting; refused this time\n");
+            return false;
+        }
         char limit[32];
         std::snprintf(limit, sizeof limit, "%.1f", seconds);
         kit::Trace(std::string(who) + ": the compiler ran past " + limit + " s of processor time on " + what +

@@ -102,7 +102,8 @@ TEST_F(CompileGuardTest, AHelperStoppedPastTheWaitIsNoVerdict) {
     ASSERT_EQ(::kill(helper, SIGSTOP), 0);
     const std::string scene = "void main() { note('played'); } // stopped past the wait\n";
     EXPECT_EQ(Play(scene), Strings{});
-    EXPECT_NE(Traces().find("build: the compiler ran past 0.3 s of processor time on the scene's scripts; refused"),
+    EXPECT_NE(Traces().find("build: the compiler gave no verdict on the scene's scripts before the game stopped "
+                            "waiting; refused this time"),
               std::string::npos)
         << Traces();
     EXPECT_EQ(Play(scene), Strings{"played"}) << Traces();
