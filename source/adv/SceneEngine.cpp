@@ -2,7 +2,6 @@
 
 #include "source/adv/ScriptInterface.h"
 #include "source/adv/ScriptLoader.h"
-#include "source/adv/runaway/CatchGuard.h"
 #include "source/adv/types/ScriptArray.h"
 #include "source/adv/types/ScriptString.h"
 #include "source/adv/types/ScriptStringUtils.h"
@@ -20,8 +19,6 @@ void ConfigureSceneEngine(asIScriptEngine* engine) {
     engine->SetEngineProperty(asEP_SCRIPT_SCANNER, 0);
     // Endless recursion ends in a script exception instead of growing without bound.
     engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, CScriptLoader::kMaxCallDepth);
-    // Room for the catches the catch guard allows a call.
-    engine->SetEngineProperty(asEP_INIT_STACK_SIZE, static_cast<asPWORD>(CatchGuard::kFirstStackBlock));
     // The engine's collector is driven by ours alone, at a pace set by what the scene
     // makes; the engine's own search for dead cycles is left out of its increments (ours finds
     // them, chains included).

@@ -613,9 +613,6 @@ TEST_F(RunawayTest, CatchingWithoutEndInOneCallEndsTheSceneButCatchingInCallsOfT
          raise + "void main() { for (int f = 0; f < 1000; ++f) { try { Raise(1, 2); } catch {} suspend(); }"
                  " note('done'); }",
          true},
-        {"a raising call caught three hundred times in one call",
-         raise + "void main() { for (int i = 0; i < 300; ++i) { try { Raise(1, 2); } catch {} } note('done'); }",
-         false},
         {"a raising call caught in calls of their own",
          raise + "void Catch() { try { Raise(1, 2); } catch {} }\n"
                  "void main() { for (int i = 0; i < 100000; ++i) Catch(); note('done'); }",

@@ -22,12 +22,9 @@ class RunawayGuard;
 
 class CatchGuard {
 public:
-    // The first stack block of a scene's contexts, in bytes. The engine's own 4 KiB would stop a
-    // call after some thirty catches; 64 KiB lets one call catch several hundred.
-    static constexpr std::size_t kFirstStackBlock = 64 * 1024;
     // How far a call's stack may have moved from catches before its run is stopped: a quarter
-    // of the first stack block, which a call's frames share with its callers'.
-    static constexpr std::size_t kDriftLimit = kFirstStackBlock / 4;
+    // of the engine's first stack block, which a call's frames share with its callers'.
+    static constexpr std::size_t kDriftLimit = 1024;
 
     // The host's line callback, called with the host.
     using Lines = void (*)(AngelScript::asIScriptContext* context, void* host);
