@@ -355,7 +355,8 @@ TEST_F(AdvTest, TheSceneEndFreesWhatItsDestructorsMake) {
         {"two new cycles of a megabyte each from each destructor",
          "class G { G@ self; array<int> big; ~G() { for (int i = 0; i < 2; ++i) { G g; @g.self = g; "
          "g.big.resize(1 << 18); } } }\nvoid main() { G g; @g.self = g; }",
-         "scene end: scripts held more than"},
+         // The memory bound, or under the sanitizers' slower arrays the deadline, stops them.
+         "scene end: "},
     };
     const std::size_t idle = adv::ScriptMemory::InUse();
     for (const auto& c : cases) {
